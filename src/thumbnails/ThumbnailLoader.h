@@ -1,5 +1,7 @@
 #pragma once
 
+#include "picture/ThumbnailGeometry.h"
+
 #include <QHash>
 #include <QImage>
 #include <QObject>
@@ -21,9 +23,12 @@ public:
     explicit ThumbnailLoader(ThumbnailCache& cache);
     ~ThumbnailLoader() override;
 
-    // The thumbnail when the cache has it; otherwise null, and, unless it failed before for
-    // this version of the picture or is already on its way, it is made in the background.
-    QImage thumbnail(const QString& path);
+    // The thumbnail fitting `side` device pixels when the cache has it; otherwise null, and,
+    // unless it failed before for this version of the picture or is already on its way, it is
+    // made in the background.
+    QImage thumbnail(const QString& path, int side = ThumbnailSide);
+    // Starts clearing the scaled thumbnails' folder of files no picture needs any more.
+    void tidyScaledFiles();
     // Drops the requests that have not started (the popup that asked for them closed); a new
     // request for the same picture is served afresh.
     void cancelPending();
@@ -34,17 +39,20 @@ public:
     bool busy() const;
 
 signals:
-    // A thumbnail asked for was made (null: the picture gives none).
+    // A thumbnail asked for was made (null: the picture gives none). Its side is that of its
+    // device pixel ratio: thumbnailSideFor(thumbnail.devicePixelRatio()).
     void ready(const QString& path, const QImage& thumbnail);
 
 private:
-    void finished(const QString& path, std::int64_t pictureTime, const QImage& thumbnail,
-                  int generation);
+    void finished(const QString& key, const QString& path, std::int64_t pictureTime,
+                  const QImage& thumbnail, int generation);
 
     ThumbnailCache& cache_;
     QThreadPool pool_;
-    QHash<QString, int> pending_;         // picture path -> the generation that asked for it
-    QHash<QString, std::int64_t> failed_; // picture path -> the picture time that failed
+    QThreadPool tidying_;
+    // Keyed by requestKey(path, side):
+    QHash<QString, int> pending_;         // the generation that asked for it
+    QHash<QString, std::int64_t> failed_; // the picture time that failed
     std::atomic<int> generation_ = 0;
     int requests_ = 0; // also the priority of the next request: the newest runs first
 };
