@@ -117,16 +117,17 @@ void EntryMenu::rename() {
     QMetaObject::invokeMethod(
         this,
         [this, path = entryPath_, folder = folderPath_, caption = entryCaption_] {
+            // The name is edited without its extension, which stays.
             bool ok = false;
             const QString name =
                 QInputDialog::getText(nullptr, QStringLiteral("重命名"), QStringLiteral("新名称："),
-                                      QLineEdit::Normal, caption, &ok)
+                                      QLineEdit::Normal, editableName(path), &ok)
                     .trimmed();
-            if (!ok || name == caption)
+            if (!ok || renamedFileName(path, name) == nodeName(path))
                 return;
-            if (!isSafeFileName(name)) {
-                showMessageBox(QStringLiteral("名称不能为空，不能是“.”或“..”，也不能含有“/”。"),
-                               MessageKind::Error);
+            if (const NameProblem problem = renameProblem(path, name);
+                problem != NameProblem::None) {
+                showMessageBox(nameProblemText(problem), MessageKind::Error);
                 return;
             }
             // Scanned afresh: the library's nodes may have changed while the dialog was open.

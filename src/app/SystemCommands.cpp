@@ -11,6 +11,7 @@
 #include "library/Library.h"
 #include "library/OrderFile.h"
 #include "platform/FileSystem.h"
+#include "platform/Logging.h"
 #include "platform/SettingsStore.h"
 #include "ui/MessageBox.h"
 
@@ -44,6 +45,16 @@ void bringForwardOnceShown(QDialog& dialog) {
 SystemCommands::SystemCommands(const AppPaths& paths, Library& library, FloatingBar& bar)
     : paths_(paths), library_(library), bar_(bar) {
     addCommands();
+    // Every release of the bar at a new place is saved, so that no way of ending the session
+    // loses it. A failure leaves a log line: the place is saved again at the next release or
+    // at Exit, which reports it.
+    connect(&bar_, &FloatingBar::placed, this, [this] {
+        try {
+            saveBarPlace();
+        } catch (const FileError& error) {
+            qCWarning(lcSettings) << "the bar's place was not saved:" << error.what();
+        }
+    });
 }
 
 void SystemCommands::addCommands() {
@@ -125,8 +136,10 @@ void SystemCommands::openLibraryFolder() {
 QStringList SystemCommands::topFolderNames() const {
     QStringList names;
     const LibraryNode* root = library_.root();
-    for (int i = 1; i < root->childCount(); ++i) // child 0, the System menu, is not listed
-        names << nodeName(root->child(i)->path());
+    // The library's folders only: the System menu and 最近使用 are no folder and have no path.
+    for (int i = 0; i < root->childCount(); ++i)
+        if (!root->child(i)->path().isEmpty())
+            names << nodeName(root->child(i)->path());
     return names;
 }
 
@@ -186,10 +199,14 @@ void SystemCommands::showAbout() {
     dialog.exec();
 }
 
-void SystemCommands::exitProgram() {
+void SystemCommands::saveBarPlace() {
     const QPoint position = bar_.requestedPosition();
     forceDirectories(QFileInfo(paths_.optionsFile).absolutePath());
     saveBarPlacement(paths_.optionsFile, position.x(), position.y());
+}
+
+void SystemCommands::exitProgram() {
+    saveBarPlace();
     if (auto store = SettingsStore::open(true)) {
         store->writePath(QStringLiteral("DataPath"), paths_.dataDir);
         store->writeDate(QStringLiteral("Date"), QDate::currentDate());

@@ -41,6 +41,9 @@ public:
     // A second start asked for the bar: shown if hidden, and put on top.
     void bringBarBack();
 
+    // Writes the bar's place into Options.ini. Throws FileError when it cannot be written.
+    void saveBarPlace();
+
     // The commands in menu order, separators included.
     const QList<QAction*>& actions() const { return actions_; }
     // The command node with this caption (for tests).

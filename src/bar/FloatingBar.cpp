@@ -92,12 +92,16 @@ void FloatingBar::rebuildLabels() {
     const int screenRight = screen.x() + screen.width();
     int& left = placement_.left;
     if (placement_.hasSavedPosition) {
+        // Where the file or the user put it: a bar that grew keeps its left edge unless it
+        // would leave the screen.
         if (left + panel_->width() >= screenRight)
             left = screenRight - panel_->width();
         if (left < screen.x())
             left = screen.x();
     } else {
+        // First placement without a saved one: centred once, and kept from then on.
         left = screen.x() + (screen.width() - panel_->width()) / 2;
+        placement_.hasSavedPosition = true;
     }
     if (left < screen.x())
         left = screen.x();
@@ -203,7 +207,12 @@ void FloatingBar::skinReleased(QPoint cursor) {
     if (left + width() >= screenRight)
         left = screenRight - width();
     moveBar(QPoint(left, top));
-    placement_.left = left;
+    const bool moved = placement_.left != left || placement_.top != top;
+    placement_ = {true, left, top};
+    // Saved at once: a program started at login is rarely quit by hand, and a session's end
+    // gives it no chance to save.
+    if (moved)
+        emit placed(placement_);
 }
 
 void FloatingBar::skinEntered() {
@@ -249,9 +258,17 @@ void FloatingBar::openPopupFor(BarLabel* label) {
     // From where the bar was put, not from where the window system last reported it: right
     // after the bar appears the report may still be on its way.
     const QPoint labelOrigin = requestedPosition_ + panel_->pos() + label->pos();
-    popup_.setNode(library_.root()->child(label->nodeIndex()));
+    LibraryNode* node = library_.root()->child(label->nodeIndex());
+    if (node == library_.recentNode() && !library_.pruneRecent()) {
+        // Every recently used entry is gone: no popup, and the label goes once the handler
+        // that holds it has returned.
+        QMetaObject::invokeMethod(&library_, &Library::clearRecent, Qt::QueuedConnection);
+        return;
+    }
+    popup_.setNode(node);
     popup_.setSubmenusOpenRight(true);
     popup_.setLabelRight(labelOrigin.x() + label->width());
+    popup_.setOpenAbove(requestedPosition_.y()); // a bar near the bottom edge opens it above
     popup_.fill(labelOrigin.x(), requestedPosition_.y() + panel_->y() + panel_->height());
     popup_.show();
 }

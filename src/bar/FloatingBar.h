@@ -28,7 +28,8 @@ public:
     // Rebuilds the labels from the children of the root, then sizes and places the bar.
     void rebuildLabels();
     QList<BarLabel*> labels() const;
-    // Where the bar stands: Left as last placed or dragged, Top as read at start.
+    // Where the bar stands: as read at start, then as the user left it after a drag. A
+    // rebuild of the labels keeps it.
     const BarPlacement& placement() const { return placement_; }
     void setPlacement(const BarPlacement& placement) { placement_ = placement; }
     // The bar's top-left corner as last asked of the window system, which may confirm it late.
@@ -48,6 +49,10 @@ public:
     void labelDragEntered(BarLabel* label);
     void labelLeft(BarLabel* label);
     void labelPressed(BarLabel* label, Qt::MouseButton button);
+
+signals:
+    // The user released the bar at a new place.
+    void placed(const BarPlacement& placement);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -7,9 +7,9 @@
 // syntax. Section and key names match without regard to letter case. Comment lines, empty
 // lines, lines before the first section and spaces around names and values are not kept.
 
-// Where the bar stands: Left as last placed or dragged, Top as read at start.
+// Where the bar stands.
 struct BarPlacement {
-    bool hasSavedPosition = false; // the file held MainWnd/Left
+    bool hasSavedPosition = false; // the file held MainWnd/Left, or the bar was placed since
     int left = -1;
     int top = 0;
 };

@@ -6,6 +6,7 @@
 #include "import/FaceNames.h"
 #include "import/FolderChooser.h"
 #include "import/SevenZip.h"
+#include "library/EntryName.h"
 #include "platform/FileSystem.h"
 #include "ui/ErrorText.h"
 
@@ -116,7 +117,8 @@ PackageImporter::Outcome PackageImporter::importInto(const QString& package,
         }
     }
     // What was unpacked goes into the library also when tidying it failed: nothing is lost.
-    const QString stem = name.left(name.lastIndexOf(u'.'));
+    const QString stem =
+        fitEntryName(name.left(name.lastIndexOf(u'.')), true, QStringLiteral("表情包"));
     std::optional<FileError> moveError;
     if (!pathExists(unpacked))
         forceDirectories(unpacked); // an empty package still makes its folder
@@ -141,9 +143,12 @@ void PackageImporter::tidyInstallationPackage(const QString& unpacked) {
         throw std::runtime_error(QStringLiteral("包中没有 config/Face.Xml。").toStdString());
     QStringList lines = readTextLines(description);
     renameFromDescription(files, lines, [](const QString& file, const QString& newName) {
-        // A clash or any failure leaves the file its index name.
+        // A clash, a name the library cannot show or any failure leaves the file its index
+        // name.
+        const QString fitted = fitEntryName(newName, false, QString());
         const QString folder = file.left(file.lastIndexOf(PathSeparator) + 1);
-        moveEntryNoReplace(file, folder + newName);
+        if (!fitted.isEmpty())
+            moveEntryNoReplace(file, folder + fitted);
     });
     for (const QString& folder : filesFolders) {
         std::optional<FileError> error;

@@ -3,6 +3,7 @@
 #include "base/FileRoutines.h"
 #include "base/NameCompare.h"
 #include "library/EntryDrop.h"
+#include "library/EntryName.h"
 #include "library/LibraryNode.h"
 #include "library/OrderFile.h"
 #include "picture/Picture.h"
@@ -38,20 +39,26 @@ QString withPictureExtension(const QString& name, PictureKind kind) {
     return stem + pictureExtension(kind);
 }
 
+// A usable entry name for a picture of `kind` that came in as `name`.
+QString fitPictureName(const QString& name, PictureKind kind) {
+    return fitEntryName(withPictureExtension(name, kind), false,
+                        QStringLiteral("图片") + pictureExtension(kind));
+}
+
 // Copies one plain file, or refuses it; false when the copy failed (`report.error` says why).
 bool copyFile(const QString& source, const QString& folder, QString* copiedAs,
               CopyInReport& report) {
     const QString name = nodeName(source);
     QString targetName;
     if (isSnippetName(name)) {
-        targetName = name;
+        targetName = fitEntryName(name, false, QStringLiteral("文本.txt"));
     } else {
         const PictureKind kind = pictureKindOfBytes(firstBytes(source));
         if (kind == PictureKind::None) {
             report.refused << name;
             return true;
         }
-        targetName = withPictureExtension(name, kind);
+        targetName = fitPictureName(name, kind);
     }
     QByteArray bytes;
     try {
@@ -72,7 +79,8 @@ bool copyFile(const QString& source, const QString& folder, QString* copiedAs,
 bool copyFolder(const QString& source, const QString& folder, QString* copiedAs,
                 CopyInReport& report) {
     QString madeAt;
-    if (!makeNewFolder(folder + PathSeparator + nodeName(source), &report.error, &madeAt))
+    const QString name = fitEntryName(nodeName(source), true, QStringLiteral("文件夹"));
+    if (!makeNewFolder(folder + PathSeparator + name, &report.error, &madeAt))
         return false;
     if (copiedAs)
         *copiedAs = nodeName(madeAt);
@@ -148,7 +156,7 @@ CopyInReport addPictureFile(const QByteArray& bytes, const QString& name, Librar
         return report;
     }
     QString writtenTo;
-    if (writeNewFile(folder->path() + PathSeparator + withPictureExtension(name, kind), bytes,
+    if (writeNewFile(folder->path() + PathSeparator + fitPictureName(name, kind), bytes,
                      &report.error, &writtenTo))
         report.added << nodeName(writtenTo);
     listNewEntries(folder, before, report);

@@ -30,10 +30,6 @@ void keepOrderFile(LibraryNode* folder, std::optional<FileError>* error) {
             *error = failure;
     }
 }
-
-bool isPictureName(const QString& name) {
-    return pictureKindOf(name) != PictureKind::None;
-}
 } // namespace
 
 QByteArray trashInfo(const QString& path, const QDateTime& now) {
@@ -88,20 +84,34 @@ bool moveToTrash(LibraryNode* folder, const QString& path, const QString& trashF
     return false;
 }
 
+QString editableName(const QString& path) {
+    const QString name = nodeName(path);
+    if (isDirectoryItself(path))
+        return name;
+    return name.left(name.size() - extractExtension(name).size());
+}
+
 QString renamedFileName(const QString& path, const QString& newName) {
-    const QString oldName = nodeName(path);
     if (isDirectoryItself(path))
         return newName;
-    if (sameText(extractExtension(oldName), QStringLiteral(".txt")))
-        return newName + extractExtension(oldName);
-    if (isPictureName(oldName) && !isPictureName(newName))
-        return newName + extractExtension(oldName);
-    return newName;
+    const QString extension = extractExtension(nodeName(path));
+    // Typed with the extension it keeps anyway: not twice.
+    if (newName.size() > extension.size() && newName.endsWith(extension, Qt::CaseInsensitive))
+        return newName.left(newName.size() - extension.size()) + extension;
+    return newName + extension;
+}
+
+NameProblem renameProblem(const QString& path, const QString& newName) {
+    const NameProblem typed = entryNameProblem(newName);
+    if (typed == NameProblem::Empty || typed == NameProblem::Forbidden ||
+        typed == NameProblem::Hidden)
+        return typed;
+    return entryNameProblem(renamedFileName(path, newName));
 }
 
 bool renameEntry(LibraryNode* folder, const QString& path, const QString& newName,
                  std::optional<FileError>* error, QString* renamedTo) {
-    if (!isSafeFileName(newName)) {
+    if (renameProblem(path, newName) != NameProblem::None) {
         if (error)
             error->emplace(FileProblem::WriteFailed, QDir::cleanPath(path), EINVAL);
         return false;
@@ -117,7 +127,7 @@ bool renameEntry(LibraryNode* folder, const QString& path, const QString& newNam
         break;
     case MoveResult::TargetExists:
         if (error)
-            error->emplace(FileProblem::NoFreeName, QDir::cleanPath(target));
+            error->emplace(FileProblem::NameTaken, QDir::cleanPath(target));
         return false;
     case MoveResult::SourceKept:
     case MoveResult::Failed:

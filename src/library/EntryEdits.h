@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/EntryName.h"
 #include "platform/FileError.h"
 
 #include <QDateTime>
@@ -23,11 +24,19 @@ bool moveToTrash(LibraryNode* folder, const QString& path, const QString& trashF
 // The .trashinfo text for a file that was at `path` (an absolute path), deleted at `now`.
 QByteArray trashInfo(const QString& path, const QDateTime& now);
 
-// Renames the entry at `path` to `newName` (a safe file name; a snippet's name gets ".txt" and
-// a picture's keeps its extension when the new name has none of a picture). False and nothing
-// changed when the name is unsafe or taken, or the rename fails. Its Order.ini line follows.
+// Renames the entry at `path` to `newName` (a name without renameProblem; a file keeps its
+// extension). False and nothing changed when the name is unfit or taken (NameTaken), or the
+// rename fails. Its Order.ini line follows.
 bool renameEntry(LibraryNode* folder, const QString& path, const QString& newName,
                  std::optional<FileError>* error, QString* renamedTo = nullptr);
 
-// The name a rename of the entry at `path` to `newName` gives its file.
+// The part of the entry at `path` that a rename edits: a folder's whole name, a file's name
+// without its extension.
+QString editableName(const QString& path);
+
+// The name a rename of the entry at `path` to `newName` gives its file: a file keeps its
+// extension, also when `newName` ends with it already.
 QString renamedFileName(const QString& path, const QString& newName);
+
+// Why `newName` cannot be given to the entry at `path`; None when it can.
+NameProblem renameProblem(const QString& path, const QString& newName);

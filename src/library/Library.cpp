@@ -75,6 +75,11 @@ void Library::notePathMoved(const QString& from, const QString& to) {
     changeRecentList([&] { recent_.pathMoved(from, to); });
 }
 
+bool Library::pruneRecent() {
+    changeRecentList([&] { recent_.dropMissing(); });
+    return !recent_.paths().isEmpty();
+}
+
 void Library::fillRecentNode() {
     if (!recentNode_)
         return;

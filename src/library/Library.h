@@ -34,6 +34,9 @@ public:
     void notePathMoved(const QString& from, const QString& to);
     // Rebuilds the 最近使用 node's children from the list, leaving out files that are gone.
     void fillRecentNode();
+    // Leaves out of the recent list the files that are gone; false when none is left (the
+    // label stays until clearRecent takes it away).
+    bool pruneRecent();
 
     // Rescans the top-level folders (see loadTopFolders); throws FileError. The folders found
     // are announced either way.

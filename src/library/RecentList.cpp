@@ -29,13 +29,13 @@ void RecentList::load() {
         qCWarning(lcFiles) << "not a recent list, ignored:" << file_;
         return;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     for (qsizetype i = 1; i < lines.size() && paths_.size() < Capacity; ++i) {
+        // A damaged line costs that entry only.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString path = utf8.decode(lines[i]);
         if (utf8.hasError()) {
-            qCWarning(lcFiles) << "a damaged recent list, ignored:" << file_;
-            paths_.clear();
-            return;
+            qCWarning(lcFiles) << "a line of the recent list is not UTF-8, skipped:" << file_;
+            continue;
         }
         if (QFileInfo(path).isAbsolute() && !paths_.contains(path))
             paths_ << path;

@@ -4,8 +4,8 @@
 #include <QStringList>
 
 // The pictures and snippets pasted last, newest first, each once, kept across starts in a
-// small UTF-8 file: a first line naming the format, then one full path a line. A missing,
-// damaged or foreign file reads as an empty list and is never a reason to stop.
+// small UTF-8 file: a first line naming the format, then one full path a line. A missing or
+// foreign file reads as an empty list, a damaged line is skipped; neither stops anything.
 class RecentList {
 public:
     static constexpr int Capacity = 40;

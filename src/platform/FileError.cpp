@@ -25,6 +25,8 @@ const char* problemName(FileProblem problem) {
         return "cannot move";
     case FileProblem::NoFreeName:
         return "cannot move: no free name";
+    case FileProblem::NameTaken:
+        return "the name is taken";
     }
     return "file error";
 }

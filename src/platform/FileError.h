@@ -16,6 +16,7 @@ enum class FileProblem {
     MovedCopyKept, // copied to otherPath, but the original could not be removed
     MoveFailed,
     NoFreeName, // every candidate name beside the target was taken
+    NameTaken,  // a rename's target name (path) is another entry's
 };
 
 // A file operation that failed, as a value: the problem, the path (and a second one where the

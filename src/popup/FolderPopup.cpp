@@ -92,8 +92,12 @@ void FolderPopup::fill(int left, int top) {
     }
     const QRect screen = screenRect();
     const int screenBottom = screen.y() + screen.height(); // just below the screen
-    const int available =
-        node_->parent() == context_.library.root() ? screenBottom - top - 3 : screen.height() - 3;
+    filledTop_ = top;
+    openedUpward_ = opensUpward(top);
+    // A first-level popup never covers the bar: it has the room on its side of the bar.
+    int available = screen.height() - 3;
+    if (node_->parent() == context_.library.root())
+        available = openedUpward_ ? openAbove_ - screen.y() - 3 : screenBottom - top - 3;
     const QFontMetrics popupMetrics(popupFont());
     const QFontMetrics barMetrics(barFont());
     FolderLayout layout = layOutFolder(
@@ -109,11 +113,22 @@ void FolderPopup::fill(int left, int top) {
     view_->setCells(std::move(layout.cells), folderPath, size - QSize(2, 2));
 }
 
+bool FolderPopup::opensUpward(int top) const {
+    if (openAbove_ < 0)
+        return false;
+    if (parentPopup_)
+        return true; // the submenu of a popup that opened upwards
+    const QRect screen = screenRect();
+    return openAbove_ - screen.y() > screen.y() + screen.height() - top;
+}
+
 void FolderPopup::placeOnScreen(int left, int top, QSize size) {
     const QRect screen = screenRect();
     const int screenBottom = screen.y() + screen.height();
     const int screenRight = screen.x() + screen.width();
-    const int placedTop = top + size.height() < screenBottom ? top : screenBottom - size.height();
+    int placedTop = top + size.height() < screenBottom ? top : screenBottom - size.height();
+    if (openedUpward_)
+        placedTop = std::max(screen.y(), openAbove_ - size.height());
     int placedLeft = screenRight - size.width();
     if (left + size.width() < screenRight)
         placedLeft = left;
@@ -123,7 +138,7 @@ void FolderPopup::placeOnScreen(int left, int top, QSize size) {
 }
 
 void FolderPopup::refill() {
-    fill(x(), y());
+    fill(x(), filledTop_);
 }
 
 void FolderPopup::paintEvent(QPaintEvent*) {
@@ -162,7 +177,9 @@ void FolderPopup::rest(int index) {
 void FolderPopup::openSubmenuFor(int index) {
     if (index >= node_->childCount())
         return;
-    const int cellTop = view_->mapToGlobal(view_->cellRect(index).topLeft()).y();
+    const QRect cell = view_->cellRect(index);
+    const int cellTop = view_->mapToGlobal(cell.topLeft()).y();
+    const int cellBottom = view_->mapToGlobal(QPoint(0, cell.y() + cell.height())).y();
     if (!submenu_) {
         submenu_ = new FolderPopup(context_, this);
         connect(submenu_, &FolderPopup::hidden, view_, [this] { view_->setSubmenuOpen(false); });
@@ -171,6 +188,8 @@ void FolderPopup::openSubmenuFor(int index) {
     const QPointer<FolderPopup> submenu(submenu_);
     submenu->setNode(node_->child(index));
     submenu->setLabelRight(0);
+    // The submenus of a popup that opened upwards open upwards from their row as well.
+    submenu->setOpenAbove(openedUpward_ ? cellBottom + 2 : -1);
     submenu->fill(x(), cellTop - 2);
     // Filling may have shown an error box, during which the popups may have closed.
     if (!self || !submenu || submenu != submenu_ || !isVisible())

@@ -31,9 +31,16 @@ public:
     void setLabelRight(int right) { labelRight_ = right; }
     // The side this popup's submenus open on first.
     void setSubmenusOpenRight(bool right) { submenusOpenRight_ = right; }
+    // The popup may also open upwards, its bottom edge at the screen y `bottom` (the bar's top
+    // edge, a row's bottom): a first-level popup does where there is more room above `bottom`
+    // than below the top given to fill(), a submenu always. -1: downwards only.
+    void setOpenAbove(int bottom) { openAbove_ = bottom; }
+    // The last fill() placed the popup above its anchor; its submenus open upwards too.
+    bool openedUpward() const { return openedUpward_; }
 
     // Rescans the node's folder, lays out its children and places the popup's top-left corner
-    // at the screen point (left, top), moved to stay on the screen. Does not show the popup.
+    // at the screen point (left, top), moved to stay on the screen, or above the point given
+    // to setOpenAbove where there is more room. Does not show the popup.
     // A scan error is shown in a message box: the popup may be hidden or freed when it returns.
     void fill(int left, int top);
     // fill() where the popup stands.
@@ -77,6 +84,8 @@ private:
     void closeSubmenu();
     void freeSubmenu();
     void placeOnScreen(int left, int top, QSize size);
+    // Whether the popup opens above openAbove_ rather than below `top`.
+    bool opensUpward(int top) const;
     // The pointer rested on the entry at `index`: a folder opens its submenu, a snippet or a
     // picture its preview.
     void rest(int index);
@@ -93,5 +102,8 @@ private:
     QPointer<FolderPopup> submenu_;
     int labelRight_ = 0;
     bool submenusOpenRight_ = true;
+    int openAbove_ = -1;
+    bool openedUpward_ = false;
+    int filledTop_ = 0; // the top last given to fill(): refill() places from it again
     QTimer dragWatch_;
 };

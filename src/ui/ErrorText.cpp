@@ -1,5 +1,6 @@
 #include "ui/ErrorText.h"
 
+#include "library/EntryName.h"
 #include "picture/Picture.h"
 #include "platform/FileError.h"
 
@@ -73,6 +74,9 @@ QString errorText(const FileError& error) {
         return tr("无法移动 \"%1\"。").arg(path);
     case FileProblem::NoFreeName:
         return tr("无法移动 \"%1\"：没有可用的名称。").arg(path);
+    case FileProblem::NameTaken:
+        return tr("这个文件夹里已经有名为 \"%1\" 的项目。")
+            .arg(path.mid(path.lastIndexOf(u'/') + 1));
     }
     return QString::fromUtf8(error.what());
 }
@@ -92,4 +96,23 @@ QString errorText(const std::exception& error) {
     if (const auto* picture = dynamic_cast<const PictureError*>(&error))
         return errorText(*picture);
     return QString::fromUtf8(error.what());
+}
+
+QString nameProblemText(NameProblem problem) {
+    switch (problem) {
+    case NameProblem::None:
+        return QString();
+    case NameProblem::Empty:
+    case NameProblem::Forbidden:
+        return tr("名称不能为空，不能是“.”或“..”，也不能含有“/”。");
+    case NameProblem::Hidden:
+        return tr("名称不能以“.”开头：这样的项目不会显示。");
+    case NameProblem::OrderFile:
+        return tr("名称不能是“Order.ini”：Jolvex 用这个文件记录文件夹里的顺序。");
+    case NameProblem::Thumbnail:
+        return tr("名称不能以“.thb”结尾：Jolvex 用这样的文件保存缩略图。");
+    case NameProblem::TooLong:
+        return tr("名称太长：最多 %1 个字节（一个汉字占 3 个字节）。").arg(LongestEntryNameBytes);
+    }
+    return QString();
 }

@@ -6,6 +6,7 @@
 
 class FileError;
 class PictureError;
+enum class NameProblem;
 
 // The sentences the user reads for the errors the lower layers report as values.
 QString errorText(const FileError& error);
@@ -13,3 +14,5 @@ QString errorText(const PictureError& error);
 // Any error that leaves a handler: the two above by their values, any other by its what(),
 // which is then a sentence for the user already (UTF-8).
 QString errorText(const std::exception& error);
+// Why a name typed for an entry was refused.
+QString nameProblemText(NameProblem problem);

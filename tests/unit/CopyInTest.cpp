@@ -1,4 +1,5 @@
 #include "library/CopyIn.h"
+#include "library/EntryName.h"
 
 #include "FixturePictures.h"
 #include "base/TextCodec.h"
@@ -75,6 +76,32 @@ TEST_F(CopyIn, ATakenNameGetsANumberAndNothingIsOverwritten) {
     EXPECT_EQ(library.Read("表情/a.png"), png) << "the picture already there is kept";
     EXPECT_EQ(library.Read("表情/a (2).png"), other);
     EXPECT_EQ(Order(), QStringList({"a.png", "b.png", "a (2).png", "a (3).png"})) << "at the end";
+}
+
+// Names from outside become names the library can list, order and give a thumbnail to.
+TEST_F(CopyIn, NamesFromOutsideAreMadeUsable) {
+    const QString longStem = QString::fromUtf8("长").repeated(83); // 249 bytes
+    outside.Write(QString::fromUtf8("换\n行.png"), png);
+    outside.Write(".hidden.png", png);
+    outside.Write(longStem + ".png", png);
+    outside.Write(longStem + ".txt", "text");
+    outside.Write(QString::fromUtf8("旧.thb"), png);
+    const CopyInReport report =
+        copyIntoFolder({outside / QString::fromUtf8("换\n行.png"), outside / ".hidden.png",
+                        outside / (longStem + ".png"), outside / (longStem + ".txt"),
+                        outside / QString::fromUtf8("旧.thb")},
+                       folder.get(), nullptr);
+    EXPECT_FALSE(report.error);
+    const QString shortStem = QString::fromUtf8("长").repeated((LongestMadeNameBytes - 4) / 3);
+    EXPECT_EQ(report.added,
+              QStringList({QString::fromUtf8("换 行.png"), "hidden.png", shortStem + ".png",
+                           shortStem + ".txt", QString::fromUtf8("旧.thb.png")}));
+    for (const QString& name : report.added) {
+        EXPECT_EQ(library.Read("表情/" + name).isEmpty(), false) << name.toStdString();
+        EXPECT_EQ(entryNameProblem(name), NameProblem::None) << name.toStdString();
+    }
+    Rescan();
+    EXPECT_EQ(folder->childCount(), 2 + 5) << "every one is listed";
 }
 
 TEST_F(CopyIn, FoldersComeWithThePicturesAndSnippetsInside) {

@@ -87,9 +87,13 @@ TEST_F(EntryEdits, RenameKeepsThePlaceAndRefusesTakenOrUnsafeNames) {
         const char* name;
         const char* file;
     } names[] = {{"晚安.txt", "好梦", "好梦.txt"},
+                 {"晚安.txt", "好梦.txt", "好梦.txt"}, // typed with its extension: not twice
+                 {"晚安.txt", "好梦.TXT", "好梦.txt"},
                  {"a.png", "猫", "猫.png"},
-                 {"a.png", "猫.gif", "猫.gif"},
-                 {"sub", "旅行", "旅行"}};
+                 {"a.png", "猫.png", "猫.png"},
+                 {"a.png", "猫.gif", "猫.gif.png"}, // the bytes stay PNG, so does the name
+                 {"sub", "旅行", "旅行"},
+                 {"sub", "旅行.png", "旅行.png"}};
     for (const auto& n : names)
         EXPECT_EQ(renamedFileName(library / ("表情/" + QString::fromUtf8(n.path)),
                                   QString::fromUtf8(n.name)),
@@ -113,5 +117,47 @@ TEST_F(EntryEdits, RenameKeepsThePlaceAndRefusesTakenOrUnsafeNames) {
     EXPECT_EQ(library.Read("表情/b.png"), "B") << "a taken name is never replaced";
     EXPECT_EQ(library.Read("表情/猫.png"), "A");
     EXPECT_EQ(Order(), QStringList({"b.png", "晚安.txt", "猫.png", "sub"}));
+}
+// A name that would hide the entry, break its folder's order file, pass for a thumbnail or
+// leave no room for the thumbnail's name is refused before anything is renamed.
+TEST_F(EntryEdits, NamesThatWouldHideOrBreakAnEntryAreRefused) {
+    const struct {
+        const char* path;
+        QString name;
+        NameProblem problem;
+    } cases[] = {
+        {"a.png", ".猫", NameProblem::Hidden},
+        {"sub", ".旅行", NameProblem::Hidden},
+        {"sub", "Order.ini", NameProblem::OrderFile},
+        {"晚安.txt", "Order.ini", NameProblem::None}, // becomes Order.ini.txt
+        {"sub", "x.thb", NameProblem::Thumbnail},
+        {"a.png", "x.thb", NameProblem::None}, // becomes x.thb.png
+        {"a.png", "", NameProblem::Empty},
+        {"a.png", "a/b", NameProblem::Forbidden},
+        {"a.png", QString("n").repeated(247), NameProblem::None}, // 251 bytes with ".png"
+        {"a.png", QString("n").repeated(248), NameProblem::TooLong},
+        {"a.png", QString("n").repeated(256), NameProblem::TooLong},
+        {"a.png", QString::fromUtf8("字").repeated(84), NameProblem::TooLong},
+        {"sub", QString::fromUtf8("字").repeated(84), NameProblem::TooLong},
+    };
+    for (const auto& c : cases) {
+        const QString path = library / ("表情/" + QString::fromUtf8(c.path));
+        EXPECT_EQ(renameProblem(path, c.name), c.problem) << c.path << " -> " << c.name.size();
+        if (c.problem == NameProblem::None)
+            continue;
+        std::optional<FileError> error;
+        EXPECT_FALSE(renameEntry(folder.get(), path, c.name, &error));
+        EXPECT_TRUE(pathExists(path)) << c.path;
+    }
+    EXPECT_EQ(Order(), QStringList({"b.png", "晚安.txt", "a.png", "sub"}));
+}
+
+TEST_F(EntryEdits, ATakenNameIsReportedAsTakenWithTheOtherEntrysName) {
+    std::optional<FileError> error;
+    EXPECT_FALSE(renameEntry(folder.get(), library / "表情/a.png", "b", &error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->problem(), FileProblem::NameTaken);
+    EXPECT_EQ(error->path(), library / "表情/b.png");
+    EXPECT_EQ(library.Read("表情/a.png"), "A");
 }
 } // namespace

@@ -33,7 +33,6 @@ TEST(RecentList, ADamagedOrForeignFileReadsAsEmpty) {
     } cases[] = {
         {"empty", ""},
         {"another program's", "[Recent]\n/a/b.gif\n"},
-        {"not UTF-8", QByteArray("jolvex-recent 1\n/a/\xff\xfe.gif\n")},
         {"binary", QByteArray("\x00\x01\x02", 3)},
     };
     for (const auto& c : cases) {
@@ -50,6 +49,28 @@ TEST(RecentList, ADamagedOrForeignFileReadsAsEmpty) {
     RecentList missing(tree / "none.txt");
     missing.load();
     EXPECT_TRUE(missing.paths().isEmpty());
+}
+
+// One line that is not UTF-8 (a name from an old archive) costs that line only, and the next
+// save keeps the others.
+TEST(RecentList, ALineThatIsNotUtf8IsSkippedAndTheRestKept) {
+    TempTree tree;
+    QByteArray bytes = "jolvex-recent 1\n";
+    QStringList good;
+    for (int i = 0; i < 39; ++i) {
+        good << QString("/a/%1.gif").arg(i);
+        bytes += good.last().toUtf8() + '\n';
+        if (i == 10)
+            bytes += QByteArray("/a/\xff\xfe.gif\n");
+    }
+    tree.Write("recent.txt", bytes);
+    RecentList recent(tree / "recent.txt");
+    recent.load();
+    EXPECT_EQ(recent.paths(), good);
+    recent.add("/a/new.gif");
+    RecentList again(tree / "recent.txt");
+    again.load();
+    EXPECT_EQ(again.paths(), QStringList{"/a/new.gif"} + good);
 }
 
 TEST(RecentList, GoneFilesDropOutAndMovedOnesFollow) {

@@ -5,6 +5,8 @@
 
 #include <QFontMetrics>
 
+#include <functional>
+
 namespace {
 class MenuBar : public PopupFixture {
 protected:
@@ -99,8 +101,100 @@ TEST_F(MenuBar, DraggingSnapsAndTheDeadZoneAppliesToTheFirstDragOnly) {
         Drag(QPoint(500, 500), QPoint(500, 500) + c.move);
         EXPECT_EQ(bar->pos(), c.expected) << c.move.x() << "," << c.move.y();
         EXPECT_EQ(bar->placement().left, c.expected.x());
+        EXPECT_EQ(bar->placement().top, c.expected.y()) << "a release keeps both edges";
     }
-    EXPECT_EQ(bar->placement().top, 100) << "a drag never changes the saved Top";
+}
+
+// Whatever rebuilds the labels (the first paste adds 最近使用, clearing takes it away, a new
+// order) keeps the bar where it was put: at its first centred place, at the saved one, or
+// where the user dragged it.
+TEST_F(MenuBar, RebuildingTheLabelsKeepsTheBarWhereItWasPut) {
+    library.MakeFolder("one");
+    library.MakeFolder("two");
+    library.Write("one/a.txt", "a");
+    const QString pasted = library / "one/a.txt";
+    const int screen = screenRect().width();
+    const struct {
+        const char* what;
+        BarPlacement start;
+        bool pastedBefore;
+        bool drag;
+        std::function<void()> rebuild;
+    } cases[] = {
+        {"a paste adds 最近使用, no Options.ini",
+         {},
+         false,
+         true,
+         [&] { nodes->notePasted(pasted); }},
+        {"a paste adds 最近使用, saved place",
+         {true, 100, 200},
+         false,
+         true,
+         [&] { nodes->notePasted(pasted); }},
+        {"清除最近使用", {true, 100, 200}, true, true, [&] { nodes->clearRecent(); }},
+        {"a new order",
+         {true, 100, 200},
+         false,
+         true,
+         [&] {
+             commands->saveTopOrder({"two", "one"});
+         }},
+        {"a paste without any drag: centred once",
+         {},
+         false,
+         false,
+         [&] { nodes->notePasted(pasted); }},
+    };
+    for (const auto& c : cases) {
+        nodes->clearRecent();
+        if (c.pastedBefore)
+            nodes->notePasted(pasted);
+        bar->setPlacement(c.start);
+        nodes->reloadTopFolders();
+        if (c.drag)
+            Drag(bar->pos() + QPoint(10, 10), QPoint(182 + 10, 300 + 10));
+        const QPoint before = bar->pos();
+        if (c.drag)
+            ASSERT_EQ(before, QPoint(182, 300)) << c.what;
+        else
+            ASSERT_EQ(before, QPoint((screen - bar->width()) / 2, 0)) << c.what;
+        c.rebuild();
+        EXPECT_EQ(bar->pos(), before) << c.what;
+        EXPECT_EQ(bar->placement().left, before.x()) << c.what;
+        EXPECT_EQ(bar->placement().top, before.y()) << c.what;
+    }
+}
+
+TEST_F(MenuBar, ABarThatGrowsAtTheRightEdgeStaysOnTheScreen) {
+    library.MakeFolder("one");
+    library.Write("one/a.txt", "a");
+    nodes->reloadTopFolders();
+    const int screen = screenRect().width();
+    Drag(bar->pos() + QPoint(5, 5), QPoint(screen + 100, 405)); // kept at the right edge
+    const int narrow = bar->width();
+    ASSERT_EQ(bar->pos(), QPoint(screen - narrow, 400));
+    nodes->notePasted(library / "one/a.txt"); // 最近使用 widens the bar
+    ASSERT_GT(bar->width(), narrow);
+    EXPECT_EQ(bar->pos(), QPoint(screen - bar->width(), 400));
+}
+
+// A release saves the place at once, both edges, so that a session that ends without Exit
+// keeps it; a release where the bar already stood writes nothing.
+TEST_F(MenuBar, AReleaseAtANewPlaceSavesItToOptionsIni) {
+    const QString options =
+        AppPaths::forProgramFolder(library.Path(), UserEnvironment()).optionsFile;
+    library.MakeFolder("one");
+    bar->setPlacement({true, 100, 200});
+    nodes->reloadTopFolders();
+    Drag(QPoint(110, 210), QPoint(610, 360));
+    BarPlacement saved;
+    loadBarPlacement(options, saved);
+    EXPECT_TRUE(saved.hasSavedPosition);
+    EXPECT_EQ(QPoint(saved.left, saved.top), QPoint(600, 350));
+
+    ASSERT_TRUE(QFile::remove(options));
+    Drag(QPoint(610, 360), QPoint(610, 360)); // released where it stood
+    EXPECT_FALSE(QFile::exists(options));
 }
 
 // Under openbox the window system may report the frame's place from before the frame was
@@ -165,5 +259,50 @@ TEST_F(MenuBar, LabelsHighlightAndThePopupSwitchesWithThePointer) {
     EXPECT_FALSE(menu->isVisible());
     EXPECT_FALSE(labels[2]->isHighlighted()) << "the pointer is elsewhere: normal look";
     EXPECT_FALSE(bar->outsideWatchActive());
+}
+// A bar near the bottom edge opens its popups above itself, and their submenus upwards from
+// their row: the side with more room wins.
+TEST_F(MenuBar, PopupsOpenOnTheSideOfTheBarWithMoreRoom) {
+    LibraryNode* folder = Folder("a", 3, 0, 2);
+    library.Write("a/d000/x.txt", "x");
+    library.Write("a/d000/y.txt", "y");
+    ASSERT_NE(folder, nullptr);
+    bar->show();
+    const QRect screen = screenRect();
+    const int bottom = screen.y() + screen.height();
+    const int barHeight = bar->height();
+    const struct {
+        int barTop;
+        bool above;
+    } cases[] = {
+        {screen.y(), false},
+        {screen.y() + screen.height() / 2 - 100, false},
+        {screen.y() + screen.height() / 2 + 100, true},
+        {bottom - barHeight, true}, // the bar at the bottom edge
+    };
+    for (const auto& c : cases) {
+        menu->hide();
+        Drag(bar->pos() + QPoint(3, 3), QPoint(300, c.barTop) + QPoint(3, 3));
+        ASSERT_EQ(bar->pos().y(), c.barTop < screen.y() + 16 ? screen.y() : c.barTop);
+        const int barTop = bar->pos().y();
+        BarLabel* label = SortedLabels()[1];
+        bar->labelPressed(label, Qt::LeftButton);
+        ASSERT_TRUE(menu->isVisible()) << c.barTop;
+        EXPECT_EQ(menu->openedUpward(), c.above) << c.barTop;
+        EXPECT_EQ(menu->height(), 5 * 22 + 4) << c.barTop << ": every row shows";
+        if (c.above)
+            EXPECT_EQ(menu->geometry().bottom() + 1, barTop) << "ends at the bar's top edge";
+        else
+            EXPECT_EQ(menu->y(), barTop + barHeight) << "under the bar";
+
+        emit menu->view().rested(0); // the first sub-folder's submenu
+        FolderPopup* sub = menu->submenu();
+        ASSERT_TRUE(sub && sub->isVisible()) << c.barTop;
+        const QRect row = menu->view().cellRect(0).translated(menu->view().mapToGlobal(QPoint()));
+        if (c.above)
+            EXPECT_EQ(sub->geometry().bottom() + 1, row.bottom() + 1 + 2) << "upwards from the row";
+        else
+            EXPECT_EQ(sub->y(), row.top() - 2) << "downwards from the row";
+    }
 }
 } // namespace

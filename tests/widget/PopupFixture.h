@@ -100,6 +100,7 @@ protected:
         menu->setNode(node);
         menu->setLabelRight(labelRight);
         menu->setSubmenusOpenRight(true);
+        menu->setOpenAbove(-1);
         menu->fill(left, top);
     }
 

@@ -114,4 +114,21 @@ TEST_F(Recent, ClearingTakesTheLabelAway) {
     EXPECT_EQ(nodes->recentNode(), nullptr);
     EXPECT_TRUE(Library(library.Path(), RecentFile()).recent().paths().isEmpty());
 }
+// When every entry is gone, pressing the label opens nothing and the label goes.
+TEST_F(Recent, WhenEveryEntryIsGoneTheLabelGoes) {
+    LibraryNode* words = Folder("words", 1, 0);
+    Choose(words, 0);
+    ASSERT_EQ(LabelCaptions(), QStringList({"系统", "最近使用", "words"}));
+    ASSERT_TRUE(QFile::remove(library / "words/t000.txt"));
+    bar->show();
+    BarLabel* recentLabel = nullptr;
+    for (BarLabel* label : bar->labels())
+        if (label->caption() == QString::fromUtf8("最近使用"))
+            recentLabel = label;
+    ASSERT_NE(recentLabel, nullptr);
+    bar->labelPressed(recentLabel, Qt::LeftButton);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nodes->recentNode() == nullptr; }, 5000));
+    EXPECT_EQ(LabelCaptions(), QStringList({"系统", "words"}));
+}
 } // namespace

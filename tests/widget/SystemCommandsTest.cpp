@@ -79,6 +79,26 @@ TEST_F(SystemCommandsTest, SavingTheTopOrderWritesOrderIniAndRebuildsTheBar) {
     library.SetReadOnly("Order.ini", false);
 }
 
+// 最近使用 stands among the top-level nodes but is no folder: the order dialog never lists it,
+// so that its empty name never reaches Order.ini.
+TEST_F(SystemCommandsTest, TheTopOrderListsTheLibrarysFoldersOnly) {
+    for (const char* name : {"收藏", "测试"})
+        library.MakeFolder(name);
+    library.Write("测试/a.txt", "a");
+    nodes->reloadTopFolders();
+    nodes->notePasted(library / "测试/a.txt");
+    ASSERT_NE(nodes->recentNode(), nullptr);
+    const QStringList names = commands->topFolderNames();
+    EXPECT_EQ(names, (QStringList{"收藏", "测试"}));
+    OrderDialog dialog(names);
+    dialog.selectRow(1);
+    dialog.moveUp();
+    dialog.moveUp();
+    commands->saveTopOrder(dialog.names());
+    EXPECT_EQ(library.Read("Order.ini"), Utf16LeLines({"测试", "收藏"}));
+    EXPECT_EQ(nodes->root()->child(1), nodes->recentNode()) << "最近使用 stays after 系统";
+}
+
 TEST_F(SystemCommandsTest, WithNoFoldersTheOrderFileHoldsOnlyTheMark) {
     commands->saveTopOrder({});
     EXPECT_EQ(library.Read("Order.ini"), QByteArray("\xFF\xFE", 2));
