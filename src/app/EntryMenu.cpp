@@ -9,6 +9,7 @@
 #include "popup/DroppedData.h"
 #include "popup/FolderPopup.h"
 #include "popup/PopupContext.h"
+#include "popup/PreviewWindow.h"
 #include "thumbnails/ThumbnailLoader.h"
 #include "ui/ErrorText.h"
 #include "ui/MessageBox.h"
@@ -19,6 +20,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMimeData>
@@ -46,13 +48,17 @@ FolderPopup* stillShowing(const QPointer<FolderPopup>& popup, const QString& fol
 EntryMenu::EntryMenu(const PopupContext& context, FolderPopup& popup, PopupActions& actions,
                      const QString& trashFolder)
     : library_(context.library), popup_(popup), actions_(actions), thumbnails_(context.thumbnails),
-      trashFolder_(trashFolder), menu_(std::make_unique<FolderPopup>(context)) {
+      preview_(context.preview), trashFolder_(trashFolder),
+      menu_(std::make_unique<FolderPopup>(context)) {
     connect(&popup_, &FolderPopup::menuRequested, this, &EntryMenu::open);
     // The menu goes with the popups it was opened in.
     connect(&popup_, &FolderPopup::hidden, this, [this] {
         if (!popup_.isVisible())
             menu_->hide();
     });
+    // No preview covers the menu's rows while it is open.
+    connect(menu_.get(), &FolderPopup::shown, this, [this] { preview_.setHeld(true); });
+    connect(menu_.get(), &FolderPopup::hidden, this, [this] { preview_.setHeld(false); });
     connect(menu_.get(), &FolderPopup::activated, this,
             [this](const QString&, NodeKind kind, int index) {
                 if (kind == NodeKind::Command && index >= 0 && index < commands_.childCount())
@@ -78,10 +84,12 @@ void EntryMenu::open(FolderPopup* in, int index, QPoint at) {
         addCommand(QStringLiteral("重命名…"), [this] { rename(); });
         addCommand(QStringLiteral("移到回收站"), [this] { moveToTrash(); });
         addCommand(QStringLiteral("在文件夹中显示"), [this] { showInFolder(); });
-    } else {
-        addCommand(QStringLiteral("粘贴到此文件夹"), [this] { pasteIntoFolder(); });
-        addCommand(QStringLiteral("新建文件夹"), [this] { makeFolder(); });
+        commands_.addChild(QStringLiteral("-"), QString(), NodeKind::Separator);
     }
+    // On an entry too: a full popup may have no empty space to right-click. Both act on the
+    // folder the popup shows.
+    addCommand(QStringLiteral("粘贴到此文件夹"), [this] { pasteIntoFolder(); });
+    addCommand(QStringLiteral("新建文件夹"), [this] { makeFolder(); });
     menu_->setNode(&commands_);
     menu_->setLabelRight(0);
     menu_->fill(at.x(), at.y());
@@ -169,17 +177,28 @@ void EntryMenu::moveToTrash() {
 void EntryMenu::showInFolder() {
     popup_.hide();
     // The file manager shows the entry selected in its folder, where the desktop offers that;
-    // else the folder opens.
+    // else, also without a session bus, the folder opens.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        openFolder(folderPath_);
+        return;
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"),
         QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{QUrl::fromLocalFile(entryPath_).toString()} << QString();
-    auto* watcher =
-        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, folder = folderPath_] {
-        if (watcher->isError())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-        watcher->deleteLater();
-    });
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, watcher, folder = folderPath_] {
+                if (watcher->isError())
+                    openFolder(folder);
+                watcher->deleteLater();
+            });
+}
+
+void EntryMenu::openFolder(const QString& folder) {
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        reportLater(QStringLiteral("无法打开文件夹 \"%1\"：没有可以打开它的文件管理器。")
+                        .arg(QDir::toNativeSeparators(folder)));
 }

@@ -12,13 +12,14 @@
 class FolderPopup;
 class Library;
 class PopupActions;
+class PreviewWindow;
 class ThumbnailLoader;
 struct PopupContext;
 
 // The small menu a right-click opens in a folder's popup, drawn as a popup of its own (it never
-// takes the focus): on an entry 重命名…, 移到回收站 and 在文件夹中显示; on the empty space or
-// "空" 粘贴到此文件夹 and 新建文件夹. Every change goes through the never-replacing routines and
-// is reported when it fails.
+// takes the focus): on an entry 重命名…, 移到回收站 and 在文件夹中显示; everywhere
+// 粘贴到此文件夹 and 新建文件夹, which act on the popup's folder. Every change goes through the
+// never-replacing routines and is reported when it fails.
 class EntryMenu : public QObject {
 public:
     // `popup` is the first-level popup whose right-clicks open the menu; `trashFolder` the
@@ -39,11 +40,14 @@ private:
     void rename();
     void moveToTrash();
     void showInFolder();
+    // Opens `folder` in the file manager; says so when nothing can open it.
+    void openFolder(const QString& folder);
 
     Library& library_;
     FolderPopup& popup_;
     PopupActions& actions_;
     ThumbnailLoader& thumbnails_;
+    PreviewWindow& preview_;
     QString trashFolder_;
     LibraryNode commands_;
     std::unique_ptr<FolderPopup> menu_;

@@ -213,10 +213,18 @@ void PreviewWindow::placeNear(QPoint at, QSize size, int gapAbove, bool mayTouch
 }
 
 void PreviewWindow::setVisible(bool visible) {
+    if (visible && held_)
+        return;
     // Hidden, the preview wants no picture any more, even one that is not shown yet.
     if (!visible && loader_)
         loader_->cancel();
     QWidget::setVisible(visible);
+}
+
+void PreviewWindow::setHeld(bool held) {
+    held_ = held;
+    if (held)
+        hide();
 }
 
 void PreviewWindow::showEvent(QShowEvent* event) {

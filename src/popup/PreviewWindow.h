@@ -49,6 +49,9 @@ public:
     void waitForPicture();
 
     void setVisible(bool visible) override;
+    // While held (a menu is open over the popups) the preview hides and shows nothing.
+    void setHeld(bool held);
+    bool isHeld() const { return held_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -73,6 +76,7 @@ private:
     QLabel* nameLabel_ = nullptr;
     QString fullName_;
     bool pictureMode_ = false;
+    bool held_ = false;
     std::unique_ptr<PreviewLoader> loader_;
     QString requestedCaption_;
     QPoint requestedAt_;

@@ -5,8 +5,19 @@
 #include "platform/FileSystem.h"
 
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QTimer>
+
+// Takes the addresses that would have opened in the desktop's programs.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
 
 namespace {
 class EntryMenuTest : public PopupFixture {
@@ -45,7 +56,9 @@ protected:
 TEST_F(EntryMenuTest, AnEntryOffersRenameTrashAndShowTheFolderEmptySpacePasteAndNewFolder) {
     RightClick(View().cellRect(2).center()); // a.png
     ASSERT_TRUE(Menu().isVisible());
-    EXPECT_EQ(MenuRows(), QStringList({"重命名…", "移到回收站", "在文件夹中显示"}));
+    EXPECT_EQ(MenuRows(), QStringList({"重命名…", "移到回收站", "在文件夹中显示", "-",
+                                       "粘贴到此文件夹", "新建文件夹"}))
+        << "a full popup has no empty space: pasting and a new folder are on the entry too";
     EXPECT_TRUE(menu->isVisible()) << "the folder's popup stays";
 
     ASSERT_EQ(View().cellAt(EmptySpace()), -1);
@@ -122,4 +135,90 @@ TEST_F(EntryMenuTest, RenameAsksForTheNameAndKeepsThePlace) {
     EXPECT_EQ(library.Read("表情/好梦.txt"), "good night");
     EXPECT_FALSE(library.Names("表情").contains("晚安.txt"));
 }
+// The rename dialog edits the name without its extension, which stays; a refused name is
+// said why, and nothing changes.
+TEST_F(EntryMenuTest, RenameEditsTheNameWithoutItsExtensionAndSaysWhyANameIsRefused) {
+    const struct {
+        QString caption;
+        QString typed;
+        QString asked;   // what the dialog offers
+        QString renamed; // the file afterwards, or empty
+        QString message; // the box's text, or empty
+    } cases[] = {
+        {"a.png", "猫.png", "a", "猫.png", ""},
+        {"晚安", "好梦.txt", "晚安", "好梦.txt", ""},
+        {"猫.png", ".猫", "猫", "", "名称不能以“.”开头：这样的项目不会显示。"},
+        {"一个名字很长很长的子文件夹", "Order.ini", "一个名字很长很长的子文件夹", "",
+         "名称不能是“Order.ini”：Jolvex 用这个文件记录文件夹里的顺序。"},
+        {"猫.png", QString("n").repeated(300), "猫", "",
+         "名称太长：最多 251 个字节（一个汉字占 3 个字节）。"},
+        {"猫.png", "b", "猫", "",
+         "无法重命名 \"猫.png\"。\n这个文件夹里已经有名为 \"b.png\" 的项目。"},
+    };
+    for (const auto& c : cases) {
+        Open(folder, 10, 30);
+        menu->show();
+        int cell = -1;
+        for (int i = 0; i < View().cellCount(); ++i)
+            if (View().cell(i).caption == c.caption)
+                cell = i;
+        ASSERT_GE(cell, 0) << c.caption.toStdString();
+        RightClick(View().cellRect(cell).center());
+        QString asked;
+        QString message;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<QInputDialog*>(modal)) {
+                asked = dialog->textValue();
+                dialog->setTextValue(c.typed);
+                dialog->accept();
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                message = box->text();
+                box->accept();
+            }
+        });
+        answer.start(20);
+        const QStringList before = library.Names("表情");
+        Choose("重命名…");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 5000)) << c.typed.size();
+        EXPECT_EQ(asked, c.asked);
+        if (!c.message.isEmpty()) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !message.isEmpty(); }, 5000));
+            EXPECT_EQ(message, c.message);
+            EXPECT_EQ(library.Names("表情"), before) << "nothing changed";
+        } else {
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return library.Names("表情").contains(c.renamed); }, 5000))
+                << c.renamed.toStdString();
+        }
+        answer.stop();
+    }
+}
+
+// No preview opens over the right-click menu; once it is gone, previews come back.
+TEST_F(EntryMenuTest, NoPreviewWhileTheMenuIsOpen) {
+    RightClick(View().cellRect(2).center());
+    ASSERT_TRUE(Menu().isVisible());
+    emit View().rested(1); // the snippet's preview, as the hover timer asks for it
+    EXPECT_FALSE(preview->isVisible());
+    Menu().hide();
+    emit View().rested(1);
+    EXPECT_TRUE(preview->isVisible());
+}
+
+// 在文件夹中显示 opens the folder when no file manager shows the entry: without a session bus
+// or without the file manager's service.
+TEST_F(EntryMenuTest, ShowInFolderFallsBackToOpeningTheFolder) {
+    UrlCatcher opened;
+    QDesktopServices::setUrlHandler("file", &opened, "open");
+    RightClick(View().cellRect(2).center());
+    Choose("在文件夹中显示");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.urls.isEmpty(); }, 10000));
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls.first(), QUrl::fromLocalFile(library / "表情"));
+}
 } // namespace
+
+#include "EntryMenuTest.moc"
