@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace {
 const QString kLibraryName = QStringLiteral("数据");
@@ -72,4 +73,9 @@ AppPaths AppPaths::locate(const QString& programFile, const QProcessEnvironment&
         paths.starterFolder = share + QStringLiteral("/starter");
     }
     return paths;
+}
+
+void keepQtSettingsBesideOptions(const AppPaths& paths) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QFileInfo(paths.optionsFile).absolutePath());
 }

@@ -34,3 +34,8 @@ struct AppPaths {
         const QString& folder,
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 };
+
+// Qt keeps its own widgets' settings (the file dialog's history, "QtProject") in the user's
+// settings folder: they go beside Options.ini instead, so that a portable program writes
+// nothing outside its folder.
+void keepQtSettingsBesideOptions(const AppPaths& paths);

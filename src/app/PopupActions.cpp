@@ -32,9 +32,13 @@ void PopupActions::activate(const QString& path, NodeKind kind, int index) {
     case NodeKind::Text:
         runReportingErrors([&] { report(path, pasteText(platform_, path)); });
         break;
-    case NodeKind::Image:
-        report(path, pastePicture(platform_, path));
+    case NodeKind::Image: {
+        std::exception_ptr failure;
+        report(path, pastePicture(platform_, path, &failure));
+        if (failure)
+            tellNotPasted(path, failure);
         break;
+    }
     case NodeKind::Command:
         // Commands live in the System menu, which no rescan replaces.
         if (LibraryNode* menu = popup_.node(); menu && index >= 0 && index < menu->childCount())
@@ -93,6 +97,16 @@ void PopupActions::dropIncoming(FolderPopup* into, const DroppedData& data, int 
 
 void PopupActions::addSnippet(FolderPopup* into, const QString& text) {
     reportCopyIn(into, addSnippetFile(text, into->node()), false);
+}
+
+void PopupActions::tellNotPasted(const QString& path, const std::exception_ptr& failure) {
+    QString reason;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        reason = errorText(error);
+    }
+    tell(QStringLiteral("无法粘贴 \"%1\"：%2").arg(nodeName(path), reason));
 }
 
 void PopupActions::tell(const QString& text) {

@@ -42,6 +42,8 @@ private:
     void reportCopyIn(FolderPopup* into, const CopyInReport& report, bool fromFiles);
     // Tells how a paste of `path` went; one that reached the clipboard goes into 最近使用.
     void report(const QString& path, PasteResult result);
+    // A picture that could not be pasted: the note beside the bar says why.
+    void tellNotPasted(const QString& path, const std::exception_ptr& failure);
 
     Platform& platform_;
     Library& library_;

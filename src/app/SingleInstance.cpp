@@ -1,39 +1,113 @@
 #include "app/SingleInstance.h"
 
+#include "platform/Logging.h"
+
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-// A name for this user and this library.
-QString serverName(const QString& libraryFolder) {
-    const QByteArray hash =
-        QCryptographicHash::hash(libraryFolder.toUtf8(), QCryptographicHash::Sha1).toHex();
-    return QStringLiteral("jolvex-%1-%2")
-        .arg(QString::number(::getuid()), QString::fromLatin1(hash.left(20)));
+// What each side says: the caller asks, a running Jolvex answers.
+const QByteArray kRequest = "jolvex show\n";
+const QByteArray kAnswer = "jolvex ok\n";
+constexpr int kConnectMs = 1000;
+constexpr int kAnswerMs = 3000;
+
+// `folder` exists, is a folder of this user's (not a link) and nobody else may enter it.
+bool isPrivateFolder(const QString& folder) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+}
+
+// The folder the socket goes in: $XDG_RUNTIME_DIR when it is private as it should be, else
+// "jolvex-<uid>" under the temporary folder, made private. Empty when neither can be had: a
+// folder of that name that someone else made is never used.
+QString privateFolder(const QProcessEnvironment& environment) {
+    const QString runtime = environment.value(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (QFileInfo(runtime).isAbsolute() && isPrivateFolder(runtime))
+        return runtime;
+    const QString temporary = environment.value(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
+    const QString folder =
+        QDir(temporary).filePath(QStringLiteral("jolvex-%1").arg(QString::number(::getuid())));
+    ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    return isPrivateFolder(folder) ? folder : QString();
 }
 } // namespace
 
-SingleInstance::SingleInstance(const QString& libraryFolder) {
-    const QString name = serverName(libraryFolder);
-    QLocalSocket other;
-    other.connectToServer(name);
-    if (other.waitForConnected(1000)) {
-        other.write("show\n");
-        other.waitForBytesWritten(1000);
-        other.disconnectFromServer();
+QString SingleInstance::socketPath(const QString& libraryFolder,
+                                   const QProcessEnvironment& environment) {
+    const QString folder = privateFolder(environment);
+    if (folder.isEmpty())
+        return {};
+    const QByteArray hash =
+        QCryptographicHash::hash(libraryFolder.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return folder + QStringLiteral("/jolvex-") + QString::fromLatin1(hash.left(20));
+}
+
+SingleInstance::SingleInstance(const QString& libraryFolder,
+                               const QProcessEnvironment& environment) {
+    const QString path = socketPath(libraryFolder, environment);
+    if (path.isEmpty()) {
+        // Without a private folder a second start cannot be told apart: each start runs.
+        qCWarning(lcFiles) << "no private folder for the single-instance socket";
+        return;
+    }
+    if (askRunningProgram(path)) {
         first_ = false;
         return;
     }
-    // Nobody answers: a name left by a program that ended without removing it is taken over.
-    QLocalServer::removeServer(name);
+    listen(path);
+}
+
+bool SingleInstance::askRunningProgram(const QString& path) {
+    QLocalSocket other;
+    other.connectToServer(path);
+    if (!other.waitForConnected(kConnectMs))
+        return false; // nobody listens: a socket left by a program that ended is taken over
+    other.write(kRequest);
+    if (!other.waitForBytesWritten(kConnectMs))
+        return false;
+    QByteArray answer;
+    while (answer.size() < kAnswer.size() && other.waitForReadyRead(kAnswerMs))
+        answer += other.readAll();
+    other.disconnectFromServer();
+    if (answer.startsWith(kAnswer))
+        return true;
+    qCWarning(lcFiles) << "the single-instance socket answered as no Jolvex does, taken over:"
+                       << path;
+    return false;
+}
+
+void SingleInstance::listen(const QString& path) {
+    QLocalServer::removeServer(path);
     server_.setSocketOptions(QLocalServer::UserAccessOption);
-    server_.listen(name);
+    if (!server_.listen(path)) {
+        qCWarning(lcFiles) << "the single-instance socket could not be made:" << path
+                           << server_.errorString();
+        return;
+    }
     connect(&server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_.nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            emit calledBack();
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { serve(socket); });
+            serve(socket); // the request may have come with the connection
         }
     });
+}
+
+void SingleInstance::serve(QLocalSocket* socket) {
+    if (!socket->canReadLine())
+        return;
+    if (socket->readLine() == kRequest) {
+        socket->write(kAnswer);
+        socket->flush();
+        emit calledBack();
+    }
+    socket->disconnectFromServer();
 }

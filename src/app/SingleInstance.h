@@ -2,21 +2,40 @@
 
 #include <QLocalServer>
 #include <QObject>
+#include <QProcessEnvironment>
 
-// One running program per library: a second start tells the first to bring its bar
-// back and ends, instead of two bars writing the same Order.ini and Options.ini.
+class QLocalSocket;
+
+// One running program per library: a second start tells the first to bring its bar back and
+// ends, instead of two bars writing the same Order.ini and Options.ini. The two meet at a
+// socket in a folder only this user may enter ($XDG_RUNTIME_DIR, else a private folder of
+// ours under the temporary folder). A socket that nobody answers on, or whose listener does
+// not answer as this program does, is taken over: the program starts normally.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    explicit SingleInstance(const QString& libraryFolder);
+    explicit SingleInstance(
+        const QString& libraryFolder,
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
     // False when another start of this program folder runs; it has been told to come back.
     bool isFirst() const { return first_; }
+
+    // The socket for `libraryFolder`, in a folder that only this user may enter (made when
+    // missing); empty when no such folder can be had.
+    static QString socketPath(const QString& libraryFolder, const QProcessEnvironment& environment);
 
 signals:
     void calledBack();
 
 private:
+    // Asks whoever listens at `path` to bring its bar back; true when a running Jolvex
+    // answered.
+    static bool askRunningProgram(const QString& path);
+    void listen(const QString& path);
+    // Answers a caller's request once its line is in.
+    void serve(QLocalSocket* socket);
+
     QLocalServer server_;
     bool first_ = true;
 };

@@ -1,5 +1,6 @@
 #include "app/AppController.h"
 #include "app/AppPaths.h"
+#include "app/CommandLine.h"
 #include "app/SingleInstance.h"
 #include "base/Version.h"
 #include "platform/Platform.h"
@@ -7,33 +8,19 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QTextStream>
 #include <QTranslator>
 
-#include <cstdio>
-#include <cstring>
-
-namespace {
-// `--version` and `--help` answer with one line and end the program; any other argument is
-// ignored.
-bool answeredCommandLine(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("Jolvex %s\n", ProgramVersion);
-            return true;
-        }
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("用法：jolvex [--version] [--help]  "
-                        "启动表情工具条；再次启动时显示已运行的工具条。\n");
-            return true;
-        }
-    }
-    return false;
-}
-} // namespace
-
 int main(int argc, char** argv) {
-    if (answeredCommandLine(argc, argv))
-        return 0;
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        QTextStream output(stdout);
+        QTextStream errors(stderr);
+        if (const std::optional<int> exitCode = answerCommandLine(arguments, output, errors))
+            return *exitCode;
+    }
     preparePlatformProcess();
 
     QApplication application(argc, argv);
@@ -48,6 +35,7 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&qtTranslations);
 
     const AppPaths paths = AppPaths::locate(QCoreApplication::applicationFilePath());
+    keepQtSettingsBesideOptions(paths);
     // A second start for the same library brings the running bar back and ends.
     SingleInstance instance(paths.dataDir);
     if (!instance.isFirst())

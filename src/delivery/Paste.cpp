@@ -11,13 +11,13 @@
 #include <memory>
 #include <new>
 
-PasteResult pastePicture(Platform& platform, const QString& path) {
+PasteResult pastePicture(Platform& platform, const QString& path, std::exception_ptr* failure) {
     if (!fileExists(path))
         return PasteResult::PictureMissing;
     try {
         const PictureKind kind = pictureKindOf(path);
         if (kind == PictureKind::None)
-            return PasteResult::NotDecodable;
+            throw PictureError(PictureProblem::UnsupportedFormat);
         const DecodedPicture picture = loadPicture(path);
         auto data = std::make_unique<QMimeData>();
         data->setImageData(picture.image);
@@ -38,6 +38,8 @@ PasteResult pastePicture(Platform& platform, const QString& path) {
         return result;
     } catch (const std::exception& error) {
         qCWarning(lcPaste) << "not pasted:" << path << error.what();
+        if (failure)
+            *failure = std::current_exception();
         return PasteResult::NotDecodable;
     }
 }

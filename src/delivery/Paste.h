@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 
 class Platform;
 class QMimeData;
@@ -19,7 +20,9 @@ enum class PasteResult {
 
 // A picture: as an image; a GIF also as its file, so that chat programs that accept files can
 // send it animated.
-PasteResult pastePicture(Platform& platform, const QString& path);
+// NotDecodable keeps what stopped it in `failure` (a PictureError or a FileError) when given.
+PasteResult pastePicture(Platform& platform, const QString& path,
+                         std::exception_ptr* failure = nullptr);
 // A snippet's text. A missing file pastes an empty text; an unreadable one throws FileError.
 // Pasted or CopiedOnly.
 PasteResult pasteText(Platform& platform, const QString& path);

@@ -37,20 +37,25 @@ QStringList Tree(const QString& folder) {
     return paths;
 }
 
-TEST(InstalledProgram, VersionAndHelpAnswerWithOneLine) {
+TEST(InstalledProgram, VersionAndHelpAnswerAndUnknownOptionsFail) {
     ASSERT_FALSE(InstalledRoot().isEmpty()) << "run by check-package, which extracts the package";
     const struct {
         const char* argument;
-        const char* starts;
-    } cases[] = {{"--version", "Jolvex 1.3\n"}, {"--help", "用法：jolvex"}};
+        int exitCode;
+        const char* starts; // standard output, else standard error
+    } cases[] = {{"--version", 0, "Jolvex 1.3\n"},
+                 {"-v", 0, "Jolvex 1.3\n"},
+                 {"--help", 0, "用法：jolvex"},
+                 {"-h", 0, "用法：jolvex"},
+                 {"--bogus", 2, "jolvex：不认识的选项"}};
     for (const auto& c : cases) {
         QProcess program;
         program.start(InstalledProgram(), {c.argument});
         ASSERT_TRUE(program.waitForFinished(10000)) << c.argument;
-        EXPECT_EQ(program.exitCode(), 0) << c.argument;
-        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        EXPECT_EQ(program.exitCode(), c.exitCode) << c.argument;
+        const QString out = QString::fromUtf8(c.exitCode == 0 ? program.readAllStandardOutput()
+                                                              : program.readAllStandardError());
         EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.starts))) << out.toStdString();
-        EXPECT_EQ(out.count('\n'), 1) << out.toStdString();
     }
 }
 

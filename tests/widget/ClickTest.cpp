@@ -45,6 +45,23 @@ TEST_F(Click, ASnippetThatCouldNotBePastedLeavesTheNoteBesideTheBar) {
     EXPECT_FALSE(notice->isVisible());
 }
 
+// A picture that cannot be decoded is not pasted, and the note beside the bar says why.
+TEST_F(Click, APictureThatCannotBeDecodedIsNamedInTheNoteWithTheReason) {
+    bar->show();
+    QGuiApplication::clipboard()->setText("before");
+    Open(Folder("top", 0, 1), 10, 30); // p000.gif holds three letters
+    menu->show();
+    ClickCell(0);
+    EXPECT_FALSE(menu->isVisible());
+    ASSERT_TRUE(notice->isVisible());
+    // The decoder's own words follow.
+    EXPECT_TRUE(
+        notice->text().startsWith(QString::fromUtf8("无法粘贴 \"p000.gif\"：GIF 文件无法解码：")))
+        << notice->text().toStdString();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before") << "nothing pasted";
+    EXPECT_EQ(nodes->recentNode(), nullptr) << "nor remembered as used";
+}
+
 TEST_F(Click, AFolderOpensItsSubmenuAtOnceAndThePopupsStay) {
     Open(Folder("top", 0, 0, 2), 10, 30);
     menu->show();

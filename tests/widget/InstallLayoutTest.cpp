@@ -4,7 +4,9 @@
 #include "app/Autostart.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTimer>
 
 namespace {
@@ -28,6 +30,23 @@ TEST(AppPaths, AProgramFolderOfItsOwnKeepsEverythingBesideTheProgram) {
     EXPECT_EQ(paths.helpFile, tree / "portable/help/index.html");
     EXPECT_TRUE(paths.starterFolder.isEmpty());
     EXPECT_EQ(paths.autostartFile, tree / "home/.config/autostart/jolvex.desktop");
+}
+
+// Qt's file dialog keeps its history in Qt's own settings file: beside Options.ini, never in
+// the user's settings folder, which a portable program does not write.
+TEST(AppPaths, QtsOwnSettingsGoBesideOptionsIni) {
+    TempTree tree;
+    tree.MakeFolder("portable");
+    const AppPaths paths =
+        AppPaths::locate(tree / "portable/jolvex", Environment({{"HOME", tree / "home"}}));
+    keepQtSettingsBesideOptions(paths);
+    {
+        QFileDialog dialog;
+        dialog.setDirectory(tree.Path());
+    } // the dialog saves its history as it goes
+    EXPECT_TRUE(QFile::exists(tree / "portable/QtProject.conf"));
+    QSettings qtProject(QSettings::UserScope, "QtProject");
+    EXPECT_EQ(qtProject.fileName(), tree / "portable/QtProject.conf");
 }
 
 TEST(AppPaths, AnInstalledProgramKeepsTheLibraryInTheUsersFolders) {

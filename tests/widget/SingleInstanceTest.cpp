@@ -1,0 +1,103 @@
+#include "app/SingleInstance.h"
+
+#include "support/TempTree.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(::chmod(QFile::encodeName(runtime.Path()).constData(), 0700), 0);
+        environment.insert("XDG_RUNTIME_DIR", runtime.Path());
+        environment.insert("TMPDIR", temporary.Path());
+    }
+    // Whether a start for `library` would run, asked from another thread as another process
+    // would (the blocking wait for an answer must not stop this thread's event loop).
+    bool StartsAsFirst(const QString& library) {
+        std::future<bool> first = std::async(std::launch::async, [&] {
+            SingleInstance instance(library, environment);
+            return instance.isFirst();
+        });
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return first.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+            30000));
+        return first.get();
+    }
+
+    TempTree runtime;
+    TempTree temporary;
+    QProcessEnvironment environment;
+};
+
+TEST_F(SingleInstanceTest, ASecondStartForTheSameLibraryCallsTheFirstBack) {
+    SingleInstance first("/home/u/数据", environment);
+    ASSERT_TRUE(first.isFirst());
+    EXPECT_TRUE(SingleInstance::socketPath("/home/u/数据", environment)
+                    .startsWith(runtime.Path() + "/jolvex-"));
+    int calls = 0;
+    QObject::connect(&first, &SingleInstance::calledBack, [&] { ++calls; });
+    EXPECT_FALSE(StartsAsFirst("/home/u/数据"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls == 1; }, 5000));
+    EXPECT_TRUE(StartsAsFirst("/home/u/other")) << "another library runs beside it";
+}
+
+// A socket file left by a program that ended without removing it.
+TEST_F(SingleInstanceTest, AStaleSocketIsTakenOver) {
+    const QString path = SingleInstance::socketPath("/lib", environment);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, QFile::encodeName(path).constData(),
+                 sizeof(address.sun_path) - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::close(fd); // the file stays, nobody listens
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(StartsAsFirst("/lib"));
+}
+
+// Whatever listens there without answering as Jolvex does cannot keep Jolvex from starting.
+TEST_F(SingleInstanceTest, AListenerThatIsNoJolvexIsTakenOver) {
+    const QString path = SingleInstance::socketPath("/lib", environment);
+    for (const QByteArray& reply : {QByteArray("hello\n"), QByteArray()}) {
+        QLocalServer impostor;
+        ASSERT_TRUE(impostor.listen(path));
+        QObject::connect(&impostor, &QLocalServer::newConnection, [&] {
+            QLocalSocket* socket = impostor.nextPendingConnection();
+            if (!reply.isEmpty())
+                socket->write(reply);
+        });
+        EXPECT_TRUE(StartsAsFirst("/lib")) << reply.constData();
+    }
+}
+
+// The socket never lies where another account could have put it: a runtime folder others may
+// enter is not used, and a fallback folder someone else could enter leaves no socket at all.
+TEST_F(SingleInstanceTest, TheSocketLivesInAFolderOnlyThisUserMayEnter) {
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime.Path()).constData(), 0755), 0);
+    const QString fallback = temporary / QString("jolvex-%1").arg(::getuid());
+    const QString path = SingleInstance::socketPath("/lib", environment);
+    EXPECT_TRUE(path.startsWith(fallback + "/jolvex-")) << path.toStdString();
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(fallback).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    ASSERT_EQ(::chmod(QFile::encodeName(fallback).constData(), 0777), 0);
+    EXPECT_TRUE(SingleInstance::socketPath("/lib", environment).isEmpty());
+    EXPECT_TRUE(StartsAsFirst("/lib")) << "without a socket every start runs";
+    environment.remove("XDG_RUNTIME_DIR");
+    EXPECT_TRUE(SingleInstance::socketPath("/lib", environment).isEmpty());
+}
+} // namespace
