@@ -29,14 +29,15 @@ install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The Debian package, jolvex_<version>-1_<arch>.deb in this folder.
+# BUILD may be relative to this folder or absolute.
 package: build
-	@cd $(BUILD) && cpack -G DEB -B $(CURDIR)/$(BUILD)/package >/dev/null
+	@cd $(BUILD) && cpack -G DEB -B $(abspath $(BUILD))/package >/dev/null
 	@cp $(BUILD)/package/jolvex_*.deb .
 	@ls jolvex_*.deb
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target jolvex_benchmarks
 	@cd $(BENCH_BUILD) && for b in bench/jolvex_bench_*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b"; fi; done
 
 # AddressSanitizer + UndefinedBehaviorSanitizer (clang): the unit and widget tests under them,

@@ -12,7 +12,7 @@
 #include "base/TextCodec.h"
 #include "library/FolderScan.h"
 #include "library/Library.h"
-#include "platform/Platform.h"
+#include "platform/windowing/Platform.h"
 #include "popup/DragSession.h"
 #include "popup/FolderPopup.h"
 #include "popup/PopupContext.h"

@@ -1,7 +1,7 @@
 #include "app/TrayIcon.h"
 
 #include "bar/FloatingBar.h"
-#include "platform/Platform.h"
+#include "platform/windowing/Platform.h"
 #include "ui/MessageBox.h"
 
 #include <QApplication>

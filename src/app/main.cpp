@@ -3,7 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/SingleInstance.h"
 #include "base/Version.h"
-#include "platform/Platform.h"
+#include "platform/windowing/Platform.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -3,7 +3,7 @@
 #include "bar/BarLabel.h"
 #include "bar/BarSkin.h"
 #include "library/Library.h"
-#include "platform/Platform.h"
+#include "platform/windowing/Platform.h"
 #include "popup/FolderPopup.h"
 #include "popup/PreviewWindow.h"
 #include "ui/MessageBox.h"

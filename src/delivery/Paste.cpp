@@ -4,7 +4,7 @@
 #include "picture/Picture.h"
 #include "platform/FileSystem.h"
 #include "platform/Logging.h"
-#include "platform/Platform.h"
+#include "platform/windowing/Platform.h"
 
 #include <QMimeData>
 

@@ -3,7 +3,7 @@
 #include "base/FileRoutines.h"
 #include "library/FolderScan.h"
 #include "library/Library.h"
-#include "platform/Platform.h"
+#include "platform/windowing/Platform.h"
 #include "popup/DragSession.h"
 #include "popup/FolderLayout.h"
 #include "popup/PopupContext.h"

@@ -2,7 +2,7 @@
 
 #include "library/EntryDrop.h"
 #include "platform/Logging.h"
-#include "platform/Platform.h"
+#include "platform/windowing/Platform.h"
 #include "popup/CellPainter.h"
 #include "popup/DragSession.h"
 #include "popup/PopupContext.h"

@@ -3,7 +3,7 @@
 #include "base/NameCompare.h"
 #include "picture/Picture.h"
 #include "platform/FileSystem.h"
-#include "platform/Platform.h"
+#include "platform/windowing/Platform.h"
 #include "popup/PreviewLoader.h"
 #include "popup/PreviewPicture.h"
 #include "popup/PreviewText.h"

@@ -1,6 +1,6 @@
 #include "ui/BarNotice.h"
 
-#include "platform/Platform.h"
+#include "platform/windowing/Platform.h"
 #include "ui/ScreenMetrics.h"
 #include "ui/Theme.h"
 

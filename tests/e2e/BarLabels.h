@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Platform.h"
+#include "platform/windowing/Platform.h"
 
 #include <QFont>
 #include <QFontMetrics>

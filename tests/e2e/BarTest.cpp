@@ -2,9 +2,10 @@
 #include "ChatReceiver.h"
 #include "JolvexRun.h"
 #include "SystemMenuRows.h"
+#include "VisiblePopups.h"
 #include "XSession.h"
 
-#include "platform/Platform.h"
+#include "platform/windowing/Platform.h"
 #include "support/TempTree.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QFontMetrics>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 const QString kMenuTitle = QStringLiteral("^Jolvex menu$");
@@ -110,6 +113,52 @@ TEST_F(BarTest, DraggingMovesTheBarAndReleasingNearTheTopSnapsIt) {
     session.Drag(third, QPoint(1, third.y() + 200));
     EXPECT_TRUE(WaitUntil([&] { return session.Geometry(window).x() == 0; }));
     EXPECT_EQ(session.Geometry(window).y(), 216);
+}
+
+// Dragged by the user, the bar stays there when the first paste adds 最近使用 (a rebuild of its
+// labels), and its place is saved at the release: an end without Exit (SIGTERM, as at logout)
+// keeps it for the next start. A bar near the bottom edge opens its popup above itself.
+TEST_F(BarTest, ADraggedBarKeepsItsPlaceThroughARebuildAndAnEndWithoutExit) {
+    JolvexRun jolvex(session);
+    jolvex.Write(QStringLiteral("数据/文字/晚安.txt"), QString("晚安").toUtf8());
+    ASSERT_TRUE(jolvex.Start());
+    const QString window = jolvex.WaitForBar();
+    const QRect bar = session.Geometry(window);
+    const QPoint grab(bar.x() + 3, bar.y() + 13);
+    session.Drag(grab, QPoint(182 + 3, 300 + 13));
+    ASSERT_TRUE(WaitUntil([&] { return session.Geometry(window).topLeft() == QPoint(182, 300); }));
+
+    const QStringList captions = {QStringLiteral("系统"), QStringLiteral("文字")};
+    session.Click(LabelRects(session.Geometry(window), captions)[1].center());
+    ASSERT_TRUE(WaitUntil([&] { return VisiblePopups(session).size() == 1; }));
+    session.Click(VisiblePopups(session).first().topLeft() + QPoint(40, 2 + 11)); // 晚安
+    const QStringList withRecent = {QStringLiteral("系统"), QStringLiteral("最近使用"),
+                                    QStringLiteral("文字")};
+    ASSERT_TRUE(WaitUntil([&] {
+        return session.Geometry(window).width() == ExpectedBarWidth(withRecent);
+    })) << "no 最近使用 label after the paste";
+    EXPECT_EQ(session.Geometry(window).topLeft(), QPoint(182, 300)) << "the rebuild moved the bar";
+
+    // Near the bottom edge: the popup opens above the bar, whole.
+    const QPoint band(182 + 3, 300 + 13);
+    const int low = XSession::screenHeight - 26;
+    session.Drag(band, QPoint(band.x(), low + 13));
+    ASSERT_TRUE(WaitUntil([&] { return session.Geometry(window).topLeft() == QPoint(182, low); }));
+    session.Click(LabelRects(session.Geometry(window), withRecent)[2].center());
+    ASSERT_TRUE(WaitUntil([&] { return VisiblePopups(session).size() == 1; }));
+    const QRect popup = VisiblePopups(session).first();
+    EXPECT_EQ(popup.bottom() + 1, low) << "ends at the bar's top edge";
+    EXPECT_EQ(popup.height(), 22 + 4) << "its row shows";
+    session.Click(LabelRects(session.Geometry(window), withRecent)[2].center());
+    ASSERT_TRUE(WaitUntil([&] { return VisiblePopups(session).isEmpty(); }));
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(jolvex.ProcessId()), SIGTERM), 0);
+    ASSERT_TRUE(jolvex.WaitForExit(10000));
+    ASSERT_TRUE(jolvex.Start());
+    const QString again = jolvex.WaitForBar();
+    ASSERT_FALSE(again.isEmpty());
+    EXPECT_TRUE(WaitUntil([&] { return session.Geometry(again).topLeft() == QPoint(182, low); }))
+        << "started at " << session.Geometry(again).x() << "," << session.Geometry(again).y();
 }
 
 TEST_F(BarTest, TheChatWindowKeepsTheFocusWhileTheBarIsUsed) {

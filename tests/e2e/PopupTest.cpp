@@ -6,7 +6,7 @@
 #include "XSession.h"
 
 #include "FixturePictures.h"
-#include "platform/Platform.h"
+#include "platform/windowing/Platform.h"
 #include "support/TempTree.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 // Prints "delivered" once the routine has returned.
 #include "app/PasteReport.h"
 #include "delivery/Paste.h"
-#include "platform/Platform.h"
+#include "platform/windowing/Platform.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,5 +1,5 @@
 #include "ui/BarNotice.h"
-#include "platform/Platform.h"
+#include "platform/windowing/Platform.h"
 #include "ui/ScreenMetrics.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "bar/FloatingBar.h"
 #include "library/FolderScan.h"
 #include "library/Library.h"
-#include "platform/Platform.h"
+#include "platform/windowing/Platform.h"
 #include "popup/CellPainter.h"
 #include "popup/DragSession.h"
 #include "popup/FolderPopup.h"

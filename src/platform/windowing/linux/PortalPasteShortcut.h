@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/linux/ClipboardTargetsWatch.h"
-#include "platform/linux/RemoteDesktopPortal.h"
+#include "platform/windowing/linux/ClipboardTargetsWatch.h"
+#include "platform/windowing/linux/RemoteDesktopPortal.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "platform/linux/ClipboardTargetsWatch.h"
+#include "platform/windowing/linux/ClipboardTargetsWatch.h"
 
 #include <xcb/xcb.h>
 

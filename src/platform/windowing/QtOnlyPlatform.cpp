@@ -1,4 +1,4 @@
-#include "platform/QtOnlyPlatform.h"
+#include "platform/windowing/QtOnlyPlatform.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Platform.h"
-#include "platform/QtWindowing.h"
+#include "platform/windowing/Platform.h"
+#include "platform/windowing/QtWindowing.h"
 
 // The platform made of what Qt alone can tell: for a window system without a backend of its
 // own, and for Qt's offscreen plugin (the widget tests). It sees only the program's own

@@ -1,4 +1,4 @@
-#include "platform/linux/DirectSave.h"
+#include "platform/windowing/linux/DirectSave.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "platform/QtWindowing.h"
+#include "platform/windowing/QtWindowing.h"
 
 #include <QMimeData>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "platform/linux/X11ClipboardOwner.h"
+#include "platform/windowing/linux/X11ClipboardOwner.h"
 
 #include <QBuffer>
 

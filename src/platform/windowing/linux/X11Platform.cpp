@@ -1,7 +1,7 @@
 // X11 backend of the platform layer (Qt's xcb plugin). Without an X display (the offscreen
 // plugin of the widget tests) the program gets the platform made of Qt alone.
 
-#include "platform/Platform.h"
+#include "platform/windowing/Platform.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,14 +17,14 @@
 #include <QWindow>
 
 #include "platform/Logging.h"
-#include "platform/QtOnlyPlatform.h"
-#include "platform/QtWindowing.h"
 #include "platform/SettingsStore.h"
-#include "platform/linux/DirectSave.h"
-#include "platform/linux/PortalPasteShortcut.h"
-#include "platform/linux/PressShield.h"
-#include "platform/linux/RawButtonWatcher.h"
-#include "platform/linux/X11ClipboardOwner.h"
+#include "platform/windowing/QtOnlyPlatform.h"
+#include "platform/windowing/QtWindowing.h"
+#include "platform/windowing/linux/DirectSave.h"
+#include "platform/windowing/linux/PortalPasteShortcut.h"
+#include "platform/windowing/linux/PressShield.h"
+#include "platform/windowing/linux/RawButtonWatcher.h"
+#include "platform/windowing/linux/X11ClipboardOwner.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,4 +1,4 @@
-#include "platform/linux/PressShield.h"
+#include "platform/windowing/linux/PressShield.h"
 
 #include <QApplication>
 #include <QEvent>

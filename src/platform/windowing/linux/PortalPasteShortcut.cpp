@@ -1,4 +1,4 @@
-#include "platform/linux/PortalPasteShortcut.h"
+#include "platform/windowing/linux/PortalPasteShortcut.h"
 
 #include <QCoreApplication>
 
