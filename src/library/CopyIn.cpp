@@ -6,6 +6,7 @@
 #include "library/EntryName.h"
 #include "library/LibraryNode.h"
 #include "library/OrderFile.h"
+#include "picture/ForeignPicture.h"
 #include "picture/Picture.h"
 #include "platform/FileSystem.h"
 
@@ -34,8 +35,9 @@ QString withPictureExtension(const QString& name, PictureKind kind) {
     if (pictureKindOf(name) == kind)
         return name;
     const QString extension = extractExtension(name);
-    const QString stem =
-        pictureKindOf(name) != PictureKind::None ? name.left(name.size() - extension.size()) : name;
+    const QString stem = isPictureFormatExtension(extension)
+                             ? name.left(name.size() - extension.size())
+                             : name;
     return stem + pictureExtension(kind);
 }
 
@@ -43,6 +45,17 @@ QString withPictureExtension(const QString& name, PictureKind kind) {
 QString fitPictureName(const QString& name, PictureKind kind) {
     return fitEntryName(withPictureExtension(name, kind), false,
                         QStringLiteral("图片") + pictureExtension(kind));
+}
+
+// Writes `bytes` as a new file named `name` (numbered when taken) in `folder`.
+bool writeCopy(const QString& folder, const QString& name, const QByteArray& bytes,
+               QString* copiedAs, CopyInReport& report) {
+    QString writtenTo;
+    if (!writeNewFile(folder + PathSeparator + name, bytes, &report.error, &writtenTo))
+        return false;
+    if (copiedAs)
+        *copiedAs = nodeName(writtenTo);
+    return true;
 }
 
 // Copies one plain file, or refuses it; false when the copy failed (`report.error` says why).
@@ -55,8 +68,14 @@ bool copyFile(const QString& source, const QString& folder, QString* copiedAs,
     } else {
         const PictureKind kind = pictureKindOfBytes(firstBytes(source));
         if (kind == PictureKind::None) {
-            report.refused << name;
-            return true;
+            // WebP and other formats Qt's plugins read come in as PNG.
+            const QByteArray png = foreignPictureFileAsPng(source);
+            if (png.isEmpty()) {
+                report.refused << name;
+                return true;
+            }
+            return writeCopy(folder, fitPictureName(name, PictureKind::Png), png, copiedAs,
+                             report);
         }
         targetName = fitPictureName(name, kind);
     }
@@ -67,12 +86,7 @@ bool copyFile(const QString& source, const QString& folder, QString* copiedAs,
         report.error = error;
         return false;
     }
-    QString writtenTo;
-    if (!writeNewFile(folder + PathSeparator + targetName, bytes, &report.error, &writtenTo))
-        return false;
-    if (copiedAs)
-        *copiedAs = nodeName(writtenTo);
-    return true;
+    return writeCopy(folder, targetName, bytes, copiedAs, report);
 }
 
 // Copies a folder with the pictures, snippets and folders inside it.
@@ -150,14 +164,17 @@ CopyInReport copyIntoFolder(const QStringList& sources, LibraryNode* folder, Lib
 CopyInReport addPictureFile(const QByteArray& bytes, const QString& name, LibraryNode* folder,
                             LibraryNode* before) {
     CopyInReport report;
-    const PictureKind kind = pictureKindOfBytes(bytes);
+    PictureKind kind = pictureKindOfBytes(bytes);
+    const QByteArray png = kind == PictureKind::None ? foreignPictureAsPng(bytes) : QByteArray();
+    if (!png.isEmpty())
+        kind = PictureKind::Png; // WebP and other formats Qt's plugins read
     if (kind == PictureKind::None) {
         report.refused << name;
         return report;
     }
     QString writtenTo;
-    if (writeNewFile(folder->path() + PathSeparator + fitPictureName(name, kind), bytes,
-                     &report.error, &writtenTo))
+    if (writeNewFile(folder->path() + PathSeparator + fitPictureName(name, kind),
+                     png.isEmpty() ? bytes : png, &report.error, &writtenTo))
         report.added << nodeName(writtenTo);
     listNewEntries(folder, before, report);
     return report;

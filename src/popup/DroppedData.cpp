@@ -1,5 +1,6 @@
 #include "popup/DroppedData.h"
 
+#include "picture/ForeignPicture.h"
 #include "picture/Picture.h"
 #include "platform/Logging.h"
 
@@ -33,6 +34,14 @@ const QString kDirectSave = QStringLiteral("XdndDirectSave0");
 constexpr int kDirectSaveWaitMs = 3000;
 constexpr int kDirectSavePollMs = 20;
 
+// A picture of the library's kinds that ends as such a file ends, or a picture of another
+// format (WebP) that Qt's plugins read whole.
+bool isWholePicture(const QByteArray& bytes) {
+    if (pictureKindOfBytes(bytes) != PictureKind::None)
+        return pictureBytesEndWhole(bytes);
+    return !foreignPictureAsPng(bytes).isEmpty();
+}
+
 // The source answers before it writes the file, at its own pace: the file is taken once it
 // ends as a whole picture and has held still between two looks.
 QByteArray readWhenWritten(const QString& path) {
@@ -42,7 +51,7 @@ QByteArray readWhenWritten(const QString& path) {
     while (waited.elapsed() < kDirectSaveWaitMs) {
         QFile file(path);
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        if (!bytes.isEmpty() && bytes == previous && pictureBytesEndWhole(bytes)) {
+        if (!bytes.isEmpty() && bytes == previous && isWholePicture(bytes)) {
             qCInfo(lcFiles) << "the drag's source saved its file in" << waited.elapsed() << "ms";
             return bytes;
         }
@@ -64,6 +73,8 @@ QByteArray firstPictureIn(const QMimeData& mime, const QStringList& formats) {
         QByteArray bytes = mime.data(format);
         if (pictureKindOfBytes(bytes) != PictureKind::None)
             return bytes;
+        if (QByteArray png = foreignPictureAsPng(bytes); !png.isEmpty())
+            return png; // WebP and other formats Qt's plugins read
     }
     return {};
 }
@@ -79,8 +90,8 @@ QByteArray directlySavedPicture(const QMimeData& mime, const DirectSaveOffer& of
     // "S": saved (or being saved); "E" and "F": not.
     if (mime.data(kDirectSave) != "S")
         return {};
-    QByteArray bytes = readWhenWritten(path);
-    return pictureKindOfBytes(bytes) != PictureKind::None ? bytes : QByteArray();
+    const QByteArray bytes = readWhenWritten(path);
+    return pictureKindOfBytes(bytes) != PictureKind::None ? bytes : foreignPictureAsPng(bytes);
 }
 
 // Firefox's own link format: UTF-16, the address then the title on the next line.
@@ -92,21 +103,36 @@ QString mozillaAddress(const QMimeData& mime) {
     return QString(utf16.decode(bytes)).section(u'\n', 0, 0).trimmed();
 }
 
-// The first <img src="..."> of a page fragment.
+// The first <img src="..."> of a page fragment, as written there.
 QString imageAddressInHtml(const QString& html) {
     static const QRegularExpression source(
         QStringLiteral(R"(<img\b[^>]*\bsrc\s*=\s*["']([^"']+)["'])"),
         QRegularExpression::CaseInsensitiveOption);
-    return source.match(html).captured(1);
+    return source.match(html).captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
 }
 
-QString pictureAddress(const QMimeData& mime) {
+// The first address the drag lists that is not a local file (for a linked picture: the link).
+QString firstRemoteAddress(const QMimeData& mime) {
     if (const QString moz = mozillaAddress(mime); !moz.isEmpty())
         return moz;
     for (const QUrl& url : mime.urls())
         if (!url.isLocalFile())
             return url.toString();
-    return imageAddressInHtml(mime.html());
+    return {};
+}
+
+// The picture's own address. A picture inside a link carries the link as the drag's address;
+// the picture's own is in Firefox's promise of the file, or in the page fragment's <img>
+// (taken relative to the link when it is relative).
+QString pictureAddress(const QMimeData& mime) {
+    const QString promise = QStringLiteral("application/x-moz-file-promise-url");
+    if (mime.hasFormat(promise)) // asked for only when listed: each ask is a round trip
+        if (const QByteArray promised = mime.data(promise).trimmed(); !promised.isEmpty())
+            return QString::fromUtf8(promised);
+    const QString listed = firstRemoteAddress(mime);
+    if (const QString image = imageAddressInHtml(mime.html()); !image.isEmpty())
+        return QUrl(listed).resolved(QUrl(image)).toString();
+    return listed;
 }
 } // namespace
 

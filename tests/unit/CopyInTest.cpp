@@ -104,6 +104,23 @@ TEST_F(CopyIn, NamesFromOutsideAreMadeUsable) {
     EXPECT_EQ(folder->childCount(), 2 + 5) << "every one is listed";
 }
 
+// WebP (and whatever else Qt's plugins read) comes in as PNG, named without its old extension.
+TEST_F(CopyIn, AWebpPictureComesInAsPng) {
+    const QByteArray webp = EncodedPicture(TestPattern(QSize(30, 20)), "WEBP");
+    ASSERT_FALSE(webp.isEmpty()) << "Qt's WebP plugin (qt6-image-formats-plugins) is missing";
+    outside.Write("photo.webp", webp);
+    const CopyInReport fromFile = copyIntoFolder({outside / "photo.webp"}, folder.get(), nullptr);
+    EXPECT_EQ(fromFile.added, QStringList{"photo.png"});
+    const CopyInReport fromPage = addPictureFile(webp, "yel.webp", folder.get(), nullptr);
+    EXPECT_EQ(fromPage.added, QStringList{"yel.png"});
+    for (const char* name : {"表情/photo.png", "表情/yel.png"}) {
+        const QByteArray bytes = library.Read(name);
+        EXPECT_EQ(pictureKindOfBytes(bytes), PictureKind::Png) << name;
+        EXPECT_EQ(QImage::fromData(bytes).size(), QSize(30, 20)) << name;
+    }
+    EXPECT_EQ(outside.Read("photo.webp"), webp) << "the original is only read";
+}
+
 TEST_F(CopyIn, FoldersComeWithThePicturesAndSnippetsInside) {
     outside.Write("trip/day1/x.png", png);
     outside.Write("trip/readme.txt", "hello");

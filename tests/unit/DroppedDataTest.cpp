@@ -102,6 +102,69 @@ TEST(DroppedData, OwnBytesOfferedAsDataNeedNoSave) {
     EXPECT_FALSE(asked);
 }
 
+// WebP, as browsers often serve it: Firefox saves the file itself, Chromium offers its bytes.
+// Either way it comes as PNG of the same picture, at once.
+TEST(DroppedData, AWebpPictureComesAsPng) {
+    const QImage picture = TestPattern(QSize(30, 20));
+    const QByteArray webp = EncodedPicture(picture, "WEBP");
+    ASSERT_FALSE(webp.isEmpty()) << "Qt's WebP plugin (qt6-image-formats-plugins) is missing";
+
+    std::unique_ptr<QMimeData> firefox(FirefoxLikeDrag("S")); // its image/png is 24x24
+    const DroppedData saved = readDroppedData(
+        *firefox, [&](const QString& path) { return WriteFile(path, webp, QIODevice::WriteOnly); });
+    QMimeData chromium;
+    chromium.setData("application/octet-stream", webp);
+    const DroppedData offered = readDroppedData(chromium);
+
+    for (const DroppedData& data : {saved, offered}) {
+        EXPECT_EQ(pictureKindOfBytes(data.pictureBytes), PictureKind::Png);
+        const QImage image = QImage::fromData(data.pictureBytes, "PNG");
+        EXPECT_EQ(image.size(), QSize(30, 20)) << "the WebP's own picture";
+    }
+}
+
+// A picture inside a link: the drag's address is the link's, and the picture is named after
+// its own address, wherever the browser gives it.
+TEST(DroppedData, ALinkedPictureHasItsOwnAddress) {
+    const QByteArray png = EncodedPicture(TestPattern(QSize(8, 8)), "PNG");
+    const QString html = R"(<a href="http://h/elsewhere"><img alt="x" src="http://h/m/link.png?a=1&amp;b=2"></a>)";
+    const struct {
+        const char* what;
+        QStringList urls;
+        QString mozUrl;
+        QString html;
+        QByteArray promise;
+        QString address;
+    } cases[] = {
+        {"Chromium: the link, and the page fragment", {"http://h/elsewhere"}, "", html, "",
+         "http://h/m/link.png?a=1&b=2"},
+        {"Firefox: its own link format and the file's promise", {"http://h/elsewhere"},
+         "http://h/elsewhere\nTitle", html, "http://h/m/promised.png", "http://h/m/promised.png"},
+        {"a relative source, taken from the link", {"http://h/dir/elsewhere"}, "",
+         R"(<a href="x"><img src="../m/rel.png"></a>)", "", "http://h/m/rel.png"},
+        {"a picture without a link", {"http://h/m/plain.png"}, "",
+         R"(<img src="http://h/m/plain.png">)", "", "http://h/m/plain.png"},
+        {"an address only", {"http://h/m/only.png"}, "", "", "", "http://h/m/only.png"},
+    };
+    for (const auto& c : cases) {
+        QMimeData drag;
+        QList<QUrl> urls;
+        for (const QString& url : c.urls)
+            urls << QUrl(url);
+        drag.setUrls(urls);
+        if (!c.mozUrl.isEmpty())
+            drag.setData("text/x-moz-url",
+                         QByteArray(reinterpret_cast<const char*>(c.mozUrl.utf16()),
+                                    c.mozUrl.size() * 2));
+        if (!c.html.isEmpty())
+            drag.setHtml(c.html);
+        if (!c.promise.isEmpty())
+            drag.setData("application/x-moz-file-promise-url", c.promise);
+        drag.setData("image/png", png);
+        EXPECT_EQ(readDroppedData(drag).pictureAddress, c.address) << c.what;
+    }
+}
+
 TEST(PictureContent, WholeFilesByTheirEnds) {
     const QByteArray gif = AnimatedGif();
     const QByteArray png = EncodedPicture(TestPattern(QSize(8, 8)), "PNG");
