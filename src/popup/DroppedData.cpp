@@ -94,13 +94,20 @@ QByteArray directlySavedPicture(const QMimeData& mime, const DirectSaveOffer& of
     return pictureKindOfBytes(bytes) != PictureKind::None ? bytes : foreignPictureAsPng(bytes);
 }
 
-// Firefox's own link format: UTF-16, the address then the title on the next line.
+// Firefox's own text formats: UTF-16 across X11, UTF-8 where it hands them over in-process.
+QString mozillaText(const QByteArray& bytes) {
+    if (!bytes.contains('\0'))
+        return QString::fromUtf8(bytes);
+    QStringDecoder utf16(QStringDecoder::Utf16LE);
+    return QString(utf16.decode(bytes)).remove(QChar(u'\0'));
+}
+
+// Firefox's own link format: the address, then the title on the next line.
 QString mozillaAddress(const QMimeData& mime) {
     const QByteArray bytes = mime.data(QStringLiteral("text/x-moz-url"));
     if (bytes.isEmpty())
         return {};
-    QStringDecoder utf16(QStringDecoder::Utf16LE);
-    return QString(utf16.decode(bytes)).section(u'\n', 0, 0).trimmed();
+    return mozillaText(bytes).section(u'\n', 0, 0).trimmed();
 }
 
 // The first <img src="..."> of a page fragment, as written there.
@@ -127,8 +134,8 @@ QString firstRemoteAddress(const QMimeData& mime) {
 QString pictureAddress(const QMimeData& mime) {
     const QString promise = QStringLiteral("application/x-moz-file-promise-url");
     if (mime.hasFormat(promise)) // asked for only when listed: each ask is a round trip
-        if (const QByteArray promised = mime.data(promise).trimmed(); !promised.isEmpty())
-            return QString::fromUtf8(promised);
+        if (const QString promised = mozillaText(mime.data(promise)).trimmed(); !promised.isEmpty())
+            return promised;
     const QString listed = firstRemoteAddress(mime);
     if (const QString image = imageAddressInHtml(mime.html()); !image.isEmpty())
         return QUrl(listed).resolved(QUrl(image)).toString();

@@ -9,8 +9,10 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TempTree.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QImageWriter>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -22,6 +24,28 @@ const QRgb kMarker = qRgb(0xFF, 0x00, 0xFF);
 
 // An animated GIF, magenta with a small square moving across it: found on the screen by its
 // colour, and a GIF whose frames must survive the drop.
+const QRgb kWebpMarker = qRgb(0x00, 0xFF, 0xFF);
+
+// A still picture of one colour but for a black square, found on the screen by that colour.
+QImage MarkedPicture(QRgb colour) {
+    QImage image(96, 96, QImage::Format_RGB32);
+    image.fill(colour);
+    for (int y = 40; y < 56; ++y)
+        for (int x = 40; x < 56; ++x)
+            image.setPixel(x, y, qRgb(0, 0, 0));
+    return image;
+}
+
+// WebP at quality 100 is lossless: the marker's colour shows exactly.
+QByteArray LosslessWebp(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "webp");
+    writer.setQuality(100);
+    return writer.write(image) ? bytes : QByteArray();
+}
+
 QByteArray MarkedGif() {
     GifPicture gif;
     gif.screen = QSize(96, 96);
@@ -82,10 +106,17 @@ protected:
         // takes it from its cache.
         server.answer("/media/dance.gif", gif, 200,
                       "Content-Type: image/gif\r\nCache-Control: max-age=3600\r\n");
+        // A WebP picture inside a link, as pages often show them.
+        webp = LosslessWebp(MarkedPicture(kWebpMarker));
+        ASSERT_FALSE(webp.isEmpty()) << "Qt's WebP plugin (qt6-image-formats-plugins) is missing";
+        server.answer("/media/yel.webp", webp, 200,
+                      "Content-Type: image/webp\r\nCache-Control: max-age=3600\r\n");
         server.answer("/page.html",
                       "<!DOCTYPE html><html><head><title>Jolvex drag page</title></head>"
                       "<body style=\"margin:40px;background:#ffffff\">"
-                      "<img src=\"/media/dance.gif\" width=\"96\" height=\"96\"></body></html>",
+                      "<img src=\"/media/dance.gif\" width=\"96\" height=\"96\">"
+                      "<a href=\"/elsewhere\" style=\"margin-left:80px\">"
+                      "<img src=\"/media/yel.webp\" width=\"96\" height=\"96\"></a></body></html>",
                       200, "Content-Type: text/html\r\n");
         QDir().mkpath(jolvex.DataDir() + "/表情");
         ASSERT_TRUE(TestPattern(QSize(48, 48)).save(jolvex.DataDir() + "/表情/a.png"));
@@ -96,6 +127,52 @@ protected:
         ASSERT_FALSE(window.isEmpty());
         labels =
             LabelRects(session.Geometry(window), {QStringLiteral("系统"), QStringLiteral("表情")});
+    }
+    // Drags the picture of `marker`'s colour (served at `address`) with the real pointer from
+    // the browser's page over the 表情 label onto the second entry of its popup, and drops it
+    // there. How often the page had fetched the picture when the drag began goes into
+    // fetchedBeforeDrag.
+    void DragPictureOntoSecondEntry(const Browser& b, QRgb marker, const QString& address) {
+        // The picture's place once it has stayed put for a moment: a bar the browser shows above
+        // the page after loading it moves the page down.
+        QPoint picture;
+        QPoint before;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                WaitUntil([] { return false; }, 400); // the server answers from this thread
+                const QString shot = QString(JOLVEX_ARTIFACT_DIR) + "/" + b.name + "-window.png";
+                QDir().mkpath(JOLVEX_ARTIFACT_DIR);
+                session.Screenshot(shot);
+                before = picture;
+                picture = FindColour(QImage(shot).convertToFormat(QImage::Format_RGB32),
+                                     QRect(0, 0, XSession::screenWidth, XSession::screenHeight),
+                                     marker, 200);
+                return !picture.isNull() && picture == before;
+            },
+            30000))
+            << "the picture did not show in " << b.name;
+        fetchedBeforeDrag = server.requestsFor(address);
+        MovePointer(picture + QPoint(-2, 0));
+        MovePointer(picture);
+        WaitUntil([] { return false; }, 300);
+        session.XDo({"mousedown", "1"});
+        for (int i = 1; i <= 6; ++i)
+            MovePointer(picture + QPoint(-5 * i, -5 * i));
+        // On to the label in small steps: the browser's drag follows motion, not jumps.
+        const QPoint label = labels[1].center();
+        const QPoint from = picture + QPoint(-30, -30);
+        for (int i = 1; i <= 12; ++i)
+            MovePointer(from + (label + QPoint(0, 12) - from) * i / 12);
+        MovePointer(label);
+        session.Screenshot(QString(JOLVEX_ARTIFACT_DIR) + "/" + b.name + "-over-label.png");
+        ASSERT_TRUE(WaitUntil([&] { return !VisiblePopups(session).isEmpty(); }))
+            << "the drag over the label did not open its popup";
+        const QRect menu = VisiblePopups(session).value(0);
+        const QPoint second(menu.x() + 2 + 44 + 22, menu.y() + 2 + 22);
+        MovePointer(second + QPoint(0, -8));
+        MovePointer(second);
+        MovePointer(second + QPoint(1, 0));
+        session.XDo({"mouseup", "1"});
     }
     void TearDown() override { StopProcess(&browser); }
     void MovePointer(QPoint p) const {
@@ -109,12 +186,15 @@ protected:
     TempTree profile;
     QProcess browser;
     QByteArray gif;
+    QByteArray webp;
     QList<QRect> labels;
+    int fetchedBeforeDrag = 0;
 };
 
-// The picture of a real page, dragged with the real pointer from the browser over the 表情
-// label onto its second entry: saved in the library from the browser's data, never fetched.
-TEST_P(BrowserDropTest, APictureFromAPageComesInBeforeTheEntry) {
+// The pictures of a real page, dragged with the real pointer from the browser over the 表情
+// label onto its second entry: saved in the library from the browser's data, never fetched. A
+// GIF keeps its own bytes; a WebP inside a link comes as PNG named after the picture.
+TEST_P(BrowserDropTest, APictureAndALinkedWebpFromAPageComeInBeforeTheEntry) {
     const Browser& b = GetParam();
     QStringList arguments;
     for (QString argument : b.arguments)
@@ -132,47 +212,9 @@ TEST_P(BrowserDropTest, APictureFromAPageComesInBeforeTheEntry) {
     ASSERT_FALSE(window.isEmpty()) << b.name << " did not show the page";
     session.XDo({"windowmove", window, "300", "250"});
     session.XDo({"windowsize", window, "700", "450"});
-    // The picture's place once it has stayed put for a moment: a bar the browser shows above
-    // the page after loading it moves the page down.
-    QPoint picture;
-    QPoint before;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            WaitUntil([] { return false; }, 400); // the server answers from this thread
-            const QString shot = QString(JOLVEX_ARTIFACT_DIR) + "/" + b.name + "-window.png";
-            QDir().mkpath(JOLVEX_ARTIFACT_DIR);
-            session.Screenshot(shot);
-            before = picture;
-            picture = FindColour(QImage(shot).convertToFormat(QImage::Format_RGB32),
-                                 QRect(0, 0, XSession::screenWidth, XSession::screenHeight),
-                                 kMarker, 200);
-            return !picture.isNull() && picture == before;
-        },
-        30000))
-        << "the picture did not show in " << b.name;
-    const int fetchedBefore = server.requestsFor("/media/dance.gif");
-
-    MovePointer(picture + QPoint(-2, 0));
-    MovePointer(picture);
-    WaitUntil([] { return false; }, 300);
-    session.XDo({"mousedown", "1"});
-    for (int i = 1; i <= 6; ++i)
-        MovePointer(picture + QPoint(-5 * i, -5 * i));
-    // On to the label in small steps: the browser's drag follows motion, not jumps.
-    const QPoint label = labels[1].center();
-    const QPoint from = picture + QPoint(-30, -30);
-    for (int i = 1; i <= 12; ++i)
-        MovePointer(from + (label + QPoint(0, 12) - from) * i / 12);
-    MovePointer(label);
-    session.Screenshot(QString(JOLVEX_ARTIFACT_DIR) + "/" + b.name + "-over-label.png");
-    ASSERT_TRUE(WaitUntil([&] { return !VisiblePopups(session).isEmpty(); }))
-        << "the drag over the label did not open its popup";
-    const QRect menu = VisiblePopups(session).value(0);
-    const QPoint second(menu.x() + 2 + 44 + 22, menu.y() + 2 + 22);
-    MovePointer(second + QPoint(0, -8));
-    MovePointer(second);
-    MovePointer(second + QPoint(1, 0));
-    session.XDo({"mouseup", "1"});
+    DragPictureOntoSecondEntry(b, kMarker, "/media/dance.gif");
+    if (HasFatalFailure())
+        return;
     // The file shows before Order.ini lists it: the drop is done once both are there.
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -180,7 +222,8 @@ TEST_P(BrowserDropTest, APictureFromAPageComesInBeforeTheEntry) {
                    readTextLines(jolvex.DataDir() + "/表情/Order.ini").contains("dance.gif");
         },
         8000))
-        << jolvex.Output().toStdString();
+        << jolvex.Output().toStdString() << "\n"
+        << QDir(jolvex.DataDir() + "/表情").entryList().join(' ').toStdString();
     QFile saved(jolvex.DataDir() + "/表情/dance.gif");
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), gif) << "the GIF's own bytes, every frame";
@@ -197,7 +240,26 @@ TEST_P(BrowserDropTest, APictureFromAPageComesInBeforeTheEntry) {
             std::cout << "[ measure ] " << b.name << " "
                       << output.mid(at, output.indexOf('\n', at) - at).toStdString() << std::endl;
     }
-    EXPECT_EQ(server.requestsFor("/media/dance.gif"), fetchedBefore) << "nothing was fetched";
+    EXPECT_EQ(server.requestsFor("/media/dance.gif"), fetchedBeforeDrag) << "nothing was fetched";
+
+    // The WebP picture inside the link: PNG at once, named after the picture, not the link.
+    DragPictureOntoSecondEntry(b, kWebpMarker, "/media/yel.webp");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return readTextLines(jolvex.DataDir() + "/表情/Order.ini").contains("yel.png"); },
+        8000))
+        << jolvex.Output().toStdString() << "\n"
+        << QDir(jolvex.DataDir() + "/表情").entryList().join(' ').toStdString();
+    const QImage came = QImage(jolvex.DataDir() + "/表情/yel.png");
+    EXPECT_EQ(came.size(), QSize(96, 96));
+    EXPECT_EQ(came.pixel(5, 5), kWebpMarker);
+    EXPECT_EQ(came.pixel(48, 48), qRgb(0, 0, 0));
+    EXPECT_EQ(readTextLines(jolvex.DataDir() + "/表情/Order.ini"),
+              QStringList({"a.png", "yel.png", "dance.gif", "b.png"}));
+    output += jolvex.Output();
+    EXPECT_FALSE(output.contains("did not save a whole picture")) << "waited out the timer";
+    EXPECT_EQ(server.requestsFor("/media/yel.webp"), fetchedBeforeDrag) << "nothing was fetched";
 }
 
 INSTANTIATE_TEST_SUITE_P(
