@@ -226,7 +226,11 @@ void FloatingBar::labelEntered(BarLabel* sender) {
             label->setHighlighted(false);
     sender->setHighlighted(true);
     if (popup_.isVisible()) {
-        popup_.hide();
+        // While an entry is dragged the popup is refilled where it is, never hidden: a Wayland
+        // compositor sends the drag's motion only to the window the drag began in while that
+        // window stays shown.
+        if (!popup_.entryDragged())
+            popup_.hide();
         openPopupFor(sender);
     }
 }

@@ -28,8 +28,7 @@ FolderPopup::FolderPopup(const PopupContext& context, FolderPopup* parentPopup)
     resize(248, 359);
     context_.platform.setWindowTag(this, context_.windowTag);
 
-    // The first-level popup owns the drags: it outlives every submenu a drop may free.
-    view_ = new PopupView(context_, this, topLevelPopup());
+    view_ = new PopupView(context_, this);
     view_->move(1, 1);
     connect(view_, &PopupView::hovered, this, &FolderPopup::closeSubmenu);
     connect(view_, &PopupView::rested, this, &FolderPopup::rest);
@@ -50,6 +49,7 @@ FolderPopup::FolderPopup(const PopupContext& context, FolderPopup* parentPopup)
     connect(&dragWatch_, &QTimer::timeout, this, [this] {
         if (!context_.drag.isDragging()) {
             dragWatch_.stop();
+            hideParkedSubmenus();
             return;
         }
         if (isVisible() && !context_.platform.pointerOverOwnWindow()) {
@@ -123,6 +123,7 @@ bool FolderPopup::opensUpward(int top) const {
 }
 
 void FolderPopup::placeOnScreen(int left, int top, QSize size) {
+    parked_ = false;
     const QRect screen = screenRect();
     const int screenBottom = screen.y() + screen.height();
     const int screenRight = screen.x() + screen.width();
@@ -146,8 +147,38 @@ void FolderPopup::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), MenuBorderColor); // the frame around the view
 }
 
+bool FolderPopup::entryDragged() const {
+    return context_.drag.isDragging();
+}
+
 void FolderPopup::closeSubmenu() {
-    if (submenu_)
+    if (!submenu_ || !submenu_->isVisible())
+        return;
+    // The drag under way may have begun in the submenu, and a Wayland compositor sends the
+    // drag's motion only to that window while it is shown: it goes out of sight instead.
+    if (entryDragged())
+        submenu_->park();
+    else
+        submenu_->hide();
+}
+
+void FolderPopup::park() {
+    if (parked_)
+        return;
+    closeSubmenu();
+    parked_ = true;
+    const QRect screen = screenRect();
+    move(screen.x() - width() - 10000, screen.y() - height() - 10000);
+    context_.preview.hide();
+    view_->setSubmenuOpen(false);
+    emit hidden();
+}
+
+void FolderPopup::hideParkedSubmenus() {
+    if (!submenu_)
+        return;
+    submenu_->hideParkedSubmenus();
+    if (submenu_->parked_)
         submenu_->hide();
 }
 
@@ -252,6 +283,7 @@ void FolderPopup::freeSubmenu() {
 
 void FolderPopup::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    parked_ = false;
     if (!parentPopup_)
         context_.thumbnails.cancelPending();
     dragWatch_.stop();

@@ -52,6 +52,9 @@ public:
     static int submenuLeft(int parentLeft, int parentWidth, int subWidth, const QRect& screen,
                            bool& atRight);
 
+    // An entry of the popups is being dragged.
+    bool entryDragged() const;
+
     // For tests and the benchmarks.
     PopupView& view() const { return *view_; }
     FolderPopup* submenu() const { return submenu_; }
@@ -82,6 +85,10 @@ protected:
 private:
     FolderPopup* topLevelPopup();
     void closeSubmenu();
+    // Out of sight but still shown, for the drag under way: the drag may have begun in this
+    // window (see closeSubmenu). Hidden for real once the drag has ended.
+    void park();
+    void hideParkedSubmenus();
     void freeSubmenu();
     void placeOnScreen(int left, int top, QSize size);
     // Whether the popup opens above openAbove_ rather than below `top`.
@@ -105,5 +112,6 @@ private:
     int openAbove_ = -1;
     bool openedUpward_ = false;
     int filledTop_ = 0; // the top last given to fill(): refill() places from it again
+    bool parked_ = false;
     QTimer dragWatch_;
 };

@@ -5,6 +5,7 @@
 #include "platform/windowing/Platform.h"
 #include "popup/CellPainter.h"
 #include "popup/DragSession.h"
+#include "popup/PointerDrag.h"
 #include "popup/PopupContext.h"
 #include "popup/PreviewWindow.h"
 #include "thumbnails/ThumbnailLoader.h"
@@ -12,7 +13,6 @@
 #include "ui/MessageBox.h"
 #include "ui/Theme.h"
 
-#include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,8 +37,8 @@ bool isDraggable(const PopupCell& cell) {
 }
 } // namespace
 
-PopupView::PopupView(const PopupContext& context, QWidget* parent, QObject* dragOwner)
-    : QWidget(parent), context_(context), dragOwner_(dragOwner) {
+PopupView::PopupView(const PopupContext& context, QWidget* parent)
+    : QWidget(parent), context_(context) {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
     setMouseTracking(true);
@@ -382,20 +382,16 @@ void PopupView::startDrag(int index) {
     // The cell's picture rides on the pointer as the drag cursor (a thumbnail, or the start of
     // a row), not in a window of its own: the window under the pointer stays the one the
     // pointer is over, which the popups look at. Where a drop is refused the refused cursor
-    // shows.
+    // shows. The drag never leaves the program's windows, so the desktop's drag and drop is
+    // not used: a Wayland compositor would take it over.
     const QPixmap picture = cellPicture(index);
     pressedIndex_ = -1;
     drag.start(path);
     emit dragStarted();
-    auto* mime = new QMimeData;
-    mime->setData(kEntryMime, path.toUtf8());
-    auto* qdrag = new QDrag(dragOwner_);
-    qdrag->setMimeData(mime);
-    qdrag->setDragCursor(picture, Qt::MoveAction);
-    const QPointer<QDrag> guard(qdrag);
-    qdrag->exec(Qt::MoveAction);
-    if (guard)
-        guard->deleteLater();
+    QMimeData mime;
+    mime.setData(kEntryMime, path.toUtf8());
+    PointerDrag pointerDrag(context_.platform);
+    pointerDrag.run(mime, picture);
     drag.release();
     drag.finish();
     // A preview shown while the drag rested on a cell ends with the drag, whatever it ended in.

@@ -29,8 +29,7 @@ enum class HoverState {
 class PopupView : public QWidget {
     Q_OBJECT
 public:
-    // `dragOwner` outlives every drag started here (the view itself may not).
-    PopupView(const PopupContext& context, QWidget* parent, QObject* dragOwner);
+    PopupView(const PopupContext& context, QWidget* parent);
 
     // Shows `cells` of the folder at `folderPath` (empty for the System menu) in a view of
     // `size`, scrolled to the top. The cell under a pointer that has not moved since is not
@@ -134,7 +133,6 @@ private:
     void thumbnailReady(const QString& path, const QImage& thumbnail);
 
     const PopupContext& context_;
-    QObject* dragOwner_;
     std::vector<PopupCell> cells_;
     std::vector<QImage> thumbnails_;
     std::vector<bool> thumbnailAsked_;

@@ -119,7 +119,7 @@ bool WaylandSession::StartCompositor() {
     QMap<QString, QString> activation;
     const QProcessEnvironment environment = Environment();
     for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY", "XAUTHORITY", "XDG_CURRENT_DESKTOP",
-                                "XDG_SESSION_TYPE", "GSETTINGS_BACKEND", "XDG_RUNTIME_DIR"})
+                             "XDG_SESSION_TYPE", "GSETTINGS_BACKEND", "XDG_RUNTIME_DIR"})
         activation.insert(name, environment.value(name));
     QDBusMessage update =
         QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
@@ -198,6 +198,13 @@ void WaylandSession::Drag(const QPoint& from, const QPoint& to) const {
     MoveTo(from);
     QThread::msleep(40);
     Button(true);
+    Glide(from, to);
+    QThread::msleep(40);
+    Button(false);
+}
+
+void WaylandSession::Glide(const QPoint& from, const QPoint& to) const {
+    // Relative steps: a move into the corner first, as MoveTo makes, would cross other windows.
     const int steps = 8;
     QPoint at = from;
     for (int i = 1; i <= steps; ++i) {
@@ -206,8 +213,6 @@ void WaylandSession::Drag(const QPoint& from, const QPoint& to) const {
         at = next;
         QThread::msleep(30);
     }
-    QThread::msleep(40);
-    Button(false);
 }
 
 void WaylandSession::GrantPortalDialog() const {

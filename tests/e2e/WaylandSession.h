@@ -27,6 +27,8 @@ public:
     void MoveTo(const QPoint& at) const;
     void Click(const QPoint& at, int button = 1) const override;
     void Drag(const QPoint& from, const QPoint& to) const override;
+    void Button(bool pressed) const override;
+    void Glide(const QPoint& from, const QPoint& to) const override;
 
     // The desktop portal's permission dialog (it takes the keyboard focus while open): turns
     // on "allow remote interaction" and shares, or cancels.
@@ -37,7 +39,6 @@ private:
     bool StartCompositor();
     bool StartInput();
     void Call(const QString& method, const QList<QVariant>& arguments) const;
-    void Button(bool pressed) const;
 
     QTemporaryDir runtime_; // XDG_RUNTIME_DIR: the bus, the Wayland socket, XWayland's cookie
     std::unique_ptr<QProcess> bus_;

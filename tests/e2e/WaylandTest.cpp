@@ -6,6 +6,7 @@
 #include "WaylandSession.h"
 
 #include "FixturePictures.h"
+#include "base/TextCodec.h"
 #include "support/TempTree.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@
 namespace {
 const QString kMenuTitle = QStringLiteral("^Jolvex menu$");
 const QString kNoticeTitle = QStringLiteral("^Jolvex notice$");
+const QString kPreviewTitle = QStringLiteral("^Jolvex preview$");
 const QString kGreeting = QStringLiteral("你好\\n世界"); // as the receiver reports line breaks
 
 class WaylandTest : public ::testing::Test {
@@ -175,4 +177,55 @@ TEST_F(WaylandTest, WithoutAPortalANoteAsksForCtrlV) {
     session.PressKey({}, "Escape");
 }
 
+// Dragging inside the popups and across the bar's labels works on mutter as on X11: the drag
+// stays within the program's windows, so the compositor never takes it over.
+TEST_F(WaylandTest, DragsReorderAFolderAndMoveAPictureAcrossTheLabels) {
+    TestPattern(QSize(40, 48)).save(jolvex.DataDir() + QStringLiteral("/表情/b.png"));
+    jolvex.OverrideEnvironment("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    ASSERT_TRUE(jolvex.Start());
+    bar = jolvex.WaitForBar();
+    ASSERT_FALSE(bar.isEmpty());
+
+    session.Click(Label(1).center()); // 表情: a.png, b.png
+    ASSERT_FALSE(session.WaitForWindow(kMenuTitle).isEmpty());
+    QRect menu = session.Geometry(session.WaitForWindow(kMenuTitle));
+    const QPoint a(menu.x() + 2 + 22, menu.y() + 2 + 22);
+    // The popup takes the pointer once b's preview shows: mutter may hand a press in a new
+    // window's place to the window that was there a moment before.
+    session.MoveTo(a + QPoint(44, 0));
+    ASSERT_FALSE(session.WaitForWindow(kPreviewTitle, 5000).isEmpty()) << "no preview of b";
+    session.Drag(a + QPoint(44, 0), a); // b onto a
+    const QString order = jolvex.DataDir() + "/表情/Order.ini";
+    ASSERT_TRUE(WaitUntil([&] {
+        return QFile::exists(order) && readTextLines(order) == QStringList({"b.png", "a.png"});
+    })) << "the reorder was not written\n"
+        << jolvex.Output().toStdString();
+    ASSERT_FALSE(session.WaitForWindow(kMenuTitle).isEmpty()) << "the popup stays open";
+
+    // a.png, now second, across the 文字 label onto its first snippet: the popup switches
+    // to 文字 on the way, and the drop moves the file.
+    menu = session.Geometry(session.WaitForWindow(kMenuTitle));
+    const QPoint second(menu.x() + 2 + 44 + 22, menu.y() + 2 + 22);
+    const QPoint words = Label(2).center();
+    session.MoveTo(second);
+    QThread::msleep(40);
+    session.Button(true);
+    session.Glide(second, second + QPoint(0, -8));
+    session.Glide(second + QPoint(0, -8), words);
+    QRect switched;
+    const bool shown = WaitUntil([&] {
+        const QString window = session.WaitForWindow(kMenuTitle, 200);
+        switched = window.isEmpty() ? QRect() : session.Geometry(window);
+        return switched.isValid() && switched.x() == Label(2).x();
+    });
+    const QPoint snippet(switched.x() + 40, switched.y() + 2 + 11);
+    if (shown)
+        session.Glide(words, snippet);
+    session.Button(false);
+    ASSERT_TRUE(shown) << "the popup did not switch to 文字";
+    EXPECT_TRUE(WaitUntil([&] { return QFile::exists(jolvex.DataDir() + "/文字/a.png"); }))
+        << "the picture was not moved\n"
+        << jolvex.Output().toStdString();
+    EXPECT_FALSE(QFile::exists(jolvex.DataDir() + "/表情/a.png"));
+}
 } // namespace

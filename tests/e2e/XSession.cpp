@@ -165,15 +165,23 @@ void XSession::Click(const QPoint& at, int button) const {
 void XSession::Drag(const QPoint& from, const QPoint& to) const {
     XDo({"mousemove", QString::number(from.x()), QString::number(from.y())});
     QThread::msleep(40);
-    XDo({"mousedown", "1"});
+    Button(true);
+    Glide(from, to);
+    QThread::msleep(40);
+    Button(false);
+}
+
+void XSession::Button(bool pressed) const {
+    XDo({pressed ? "mousedown" : "mouseup", "1"});
+}
+
+void XSession::Glide(const QPoint& from, const QPoint& to) const {
     const int steps = 8;
     for (int i = 1; i <= steps; ++i) {
         const QPoint p = from + (to - from) * i / steps;
         XDo({"mousemove", QString::number(p.x()), QString::number(p.y())});
         QThread::msleep(30);
     }
-    QThread::msleep(40);
-    XDo({"mouseup", "1"});
 }
 
 bool XSession::Screenshot(const QString& path) const {

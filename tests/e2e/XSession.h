@@ -49,6 +49,10 @@ public:
     virtual void Click(const QPoint& at, int button = 1) const;
     // Presses the left button at `from`, moves in steps to `to`, releases.
     virtual void Drag(const QPoint& from, const QPoint& to) const;
+    // The parts of a drag that waits in between: the left button down or up where the pointer
+    // is, and a move in steps from `from` (where the pointer is) to `to`.
+    virtual void Button(bool pressed) const;
+    virtual void Glide(const QPoint& from, const QPoint& to) const;
     // Saves a screenshot of the whole screen into `path`.
     bool Screenshot(const QString& path) const;
 

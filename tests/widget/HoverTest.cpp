@@ -62,8 +62,14 @@ TEST_F(Hover, ReenteringTheOpenFolderKeepsItsSubmenuUnlessDragging) {
     drag.start("x");
     PointerLeaves();
     MoveToCell(1);
-    EXPECT_FALSE(sub->isVisible()) << "while dragging it closes and reopens after the delay";
+    // While dragging it goes out of sight (still shown: the drag may have begun in it) and
+    // comes back after the delay; once the drag has ended it is hidden for real.
+    EXPECT_FALSE(sub->geometry().intersects(screenRect()))
+        << "while dragging it closes and reopens after the delay";
     EXPECT_TRUE(View().hoverTimer().isActive());
+    emit menu->view().dragStarted(); // the first-level popup watches the drag
+    drag.finish();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sub->isVisible(); }, 2000));
 }
 
 TEST_F(Hover, AnotherCellHidesTheSubmenuAtOnceAndItIsReused) {
