@@ -1,9 +1,6 @@
 // The program on a GNOME Wayland session (mutter + XWayland), pasting into a native Wayland
 // window. Every press and key goes in through the compositor, as a user's would.
-#include "BarLabels.h"
-#include "ChatReceiver.h"
-#include "JolvexRun.h"
-#include "WaylandSession.h"
+#include "WaylandChatRun.h"
 
 #include "FixturePictures.h"
 #include "base/TextCodec.h"
@@ -25,67 +22,22 @@ const QString kGreeting = QStringLiteral("你好\\n世界"); // as the receiver 
 
 class WaylandTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(session.Ready()) << "mutter with XWayland did not start";
-        ASSERT_TRUE(chat.Start()) << "the native receiving window did not get the focus";
-        // 表情: a picture; 文字: two snippets, one of them two lines of Chinese.
-        jolvex.Write(QStringLiteral("数据/Order.ini"),
-                     Utf16LeLines({QStringLiteral("表情"), QStringLiteral("文字")}));
-        QDir().mkpath(jolvex.DataDir() + QStringLiteral("/表情"));
-        TestPattern(QSize(48, 40)).save(jolvex.DataDir() + QStringLiteral("/表情/a.png"));
-        jolvex.Write(QStringLiteral("数据/文字/1问候.txt"),
-                     QString::fromUtf8("你好\r\n世界").toUtf8());
-        jolvex.Write(QStringLiteral("数据/文字/2晚安.txt"), QString::fromUtf8("晚安").toUtf8());
-    }
-
+    void SetUp() override { ASSERT_EQ(run.Ready().toStdString(), ""); }
     void TearDown() override { EXPECT_TRUE(session.KeysHeldDown().isEmpty()); }
 
-    // Starts the program; the portal's dialog takes the focus from the chat and `answer` gives
-    // it an answer. Then the chat has the focus again.
     void StartAndAnswerThePortal(bool grant) {
-        ASSERT_TRUE(jolvex.Start());
-        const QString window = jolvex.WaitForBar();
-        ASSERT_FALSE(window.isEmpty());
-        bar = window;
-        ASSERT_TRUE(WaitUntil([&] { return !chat.HasFocus(); }, 15000))
-            << "the portal's permission dialog did not appear";
-        QThread::msleep(500); // the dialog takes keys once it has drawn itself
-        if (grant)
-            session.GrantPortalDialog();
-        else
-            session.DeclinePortalDialog();
-        ASSERT_TRUE(WaitUntil([&] { return chat.HasFocus(); }, 10000))
-            << "the chat did not get the focus back after the dialog";
+        ASSERT_EQ(run.StartAndAnswerThePortal(grant).toStdString(), "");
     }
-
-    // The label of the library's folder `index` as the bar shows it now: after the first paste
-    // 最近使用 stands after 系统 and the folders move right.
-    QRect Label(int index) const {
-        const QStringList shown = pasted ? QStringList({"系统", "最近使用", "表情", "文字"})
-                                         : QStringList({"系统", "表情", "文字"});
-        return LabelRects(session.Geometry(bar), shown)[index == 0 ? 0 : index + (pasted ? 1 : 0)];
-    }
-
-    // Opens the label's popup and clicks its entry in row `row` (snippets: one row each).
-    // The clock, when given, starts at the click on the entry.
+    QRect Label(int index) const { return run.Label(index); }
     void ChooseEntry(int label, int row, QElapsedTimer* sinceClick = nullptr) {
-        session.Click(Label(label).center());
-        ASSERT_FALSE(session.WaitForWindow(kMenuTitle).isEmpty());
-        const QRect menu = session.Geometry(session.WaitForWindow(kMenuTitle));
-        session.MoveTo(QPoint(menu.x() + 40, menu.y() + 12 + row * 22));
-        QThread::msleep(100);
-        if (sinceClick)
-            sinceClick->start();
-        session.Click(QPoint(menu.x() + 40, menu.y() + 12 + row * 22));
-        ASSERT_TRUE(session.WaitForNoWindow(kMenuTitle));
-        pasted = true;
+        ASSERT_EQ(run.ChooseEntry(label, row, sinceClick).toStdString(), "");
     }
 
-    WaylandSession session;
-    ChatReceiver chat{session};
-    JolvexRun jolvex{session};
-    QString bar;
-    bool pasted = false; // something was chosen: 最近使用 shows
+    WaylandChatRun run;
+    WaylandSession& session = run.session;
+    ChatReceiver& chat = run.chat;
+    JolvexRun& jolvex = run.jolvex;
+    QString& bar = run.bar;
 };
 
 TEST_F(WaylandTest, ASnippetAndAPicturePasteIntoTheNativeWindowWhichKeepsTheFocus) {
@@ -163,11 +115,7 @@ TEST_F(WaylandTest, WithoutPermissionANoteAsksForCtrlVAndTheClipboardHoldsTheSni
 }
 
 TEST_F(WaylandTest, WithoutAPortalANoteAsksForCtrlV) {
-    jolvex.OverrideEnvironment("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
-    ASSERT_TRUE(jolvex.Start());
-    const QString window = jolvex.WaitForBar();
-    ASSERT_FALSE(window.isEmpty());
-    bar = window;
+    ASSERT_EQ(run.StartWithoutPortal().toStdString(), "");
     ChooseEntry(2, 1);
     EXPECT_FALSE(session.WaitForWindow(kNoticeTitle).isEmpty());
     EXPECT_TRUE(chat.HasFocus());
@@ -181,10 +129,7 @@ TEST_F(WaylandTest, WithoutAPortalANoteAsksForCtrlV) {
 // stays within the program's windows, so the compositor never takes it over.
 TEST_F(WaylandTest, DragsReorderAFolderAndMoveAPictureAcrossTheLabels) {
     TestPattern(QSize(40, 48)).save(jolvex.DataDir() + QStringLiteral("/表情/b.png"));
-    jolvex.OverrideEnvironment("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
-    ASSERT_TRUE(jolvex.Start());
-    bar = jolvex.WaitForBar();
-    ASSERT_FALSE(bar.isEmpty());
+    ASSERT_EQ(run.StartWithoutPortal().toStdString(), "");
 
     session.Click(Label(1).center()); // 表情: a.png, b.png
     ASSERT_FALSE(session.WaitForWindow(kMenuTitle).isEmpty());

@@ -1,0 +1,79 @@
+#include "WaylandChatRun.h"
+
+#include "BarLabels.h"
+
+#include "FixturePictures.h"
+#include "support/TempTree.h"
+
+#include <QDir>
+#include <QThread>
+
+namespace {
+const QString kMenuTitle = QStringLiteral("^Jolvex menu$");
+} // namespace
+
+WaylandChatRun::WaylandChatRun() {
+    jolvex.Write(QStringLiteral("数据/Order.ini"),
+                 Utf16LeLines({QStringLiteral("表情"), QStringLiteral("文字")}));
+    QDir().mkpath(jolvex.DataDir() + QStringLiteral("/表情"));
+    TestPattern(QSize(48, 40)).save(jolvex.DataDir() + QStringLiteral("/表情/a.png"));
+    jolvex.Write(QStringLiteral("数据/文字/1问候.txt"), QString::fromUtf8("你好\r\n世界").toUtf8());
+    jolvex.Write(QStringLiteral("数据/文字/2晚安.txt"), QString::fromUtf8("晚安").toUtf8());
+}
+
+QString WaylandChatRun::Ready() {
+    if (!session.Ready())
+        return QStringLiteral("mutter with XWayland did not start");
+    if (!chat.Start())
+        return QStringLiteral("the native receiving window did not get the focus");
+    return {};
+}
+
+QString WaylandChatRun::StartAndAnswerThePortal(bool grant) {
+    if (!jolvex.Start())
+        return QStringLiteral("the program did not start");
+    bar = jolvex.WaitForBar();
+    if (bar.isEmpty())
+        return QStringLiteral("no bar");
+    if (!WaitUntil([&] { return !chat.HasFocus(); }, 15000))
+        return QStringLiteral("the portal's permission dialog did not appear");
+    QThread::msleep(500); // the dialog takes keys once it has drawn itself
+    if (grant)
+        session.GrantPortalDialog();
+    else
+        session.DeclinePortalDialog();
+    if (!WaitUntil([&] { return chat.HasFocus(); }, 10000))
+        return QStringLiteral("the chat did not get the focus back after the dialog");
+    return {};
+}
+
+QString WaylandChatRun::StartWithoutPortal() {
+    jolvex.OverrideEnvironment("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    if (!jolvex.Start())
+        return QStringLiteral("the program did not start");
+    bar = jolvex.WaitForBar();
+    return bar.isEmpty() ? QStringLiteral("no bar") : QString();
+}
+
+QRect WaylandChatRun::Label(int index) const {
+    const QStringList shown = pasted ? QStringList({"系统", "最近使用", "表情", "文字"})
+                                     : QStringList({"系统", "表情", "文字"});
+    return LabelRects(session.Geometry(bar), shown)[index == 0 ? 0 : index + (pasted ? 1 : 0)];
+}
+
+QString WaylandChatRun::ChooseEntry(int label, int row, QElapsedTimer* sinceClick) {
+    session.Click(Label(label).center());
+    const QString window = session.WaitForWindow(kMenuTitle);
+    if (window.isEmpty())
+        return QStringLiteral("the popup did not open");
+    const QRect menu = session.Geometry(window);
+    session.MoveTo(QPoint(menu.x() + 40, menu.y() + 12 + row * 22));
+    QThread::msleep(100);
+    if (sinceClick)
+        sinceClick->start();
+    session.Click(QPoint(menu.x() + 40, menu.y() + 12 + row * 22));
+    if (!session.WaitForNoWindow(kMenuTitle))
+        return QStringLiteral("the popup did not close");
+    pasted = true;
+    return {};
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ChatReceiver.h"
+#include "JolvexRun.h"
+#include "WaylandSession.h"
+
+#include <QElapsedTimer>
+#include <QRect>
+#include <QString>
+
+// The program on a headless GNOME Wayland session beside a native receiving chat window, over
+// a small library: 表情 (a picture) and 文字 (two snippets, the first two lines of Chinese).
+// What the Wayland tests and the load benchmark drive. Each step returns what went wrong, or
+// an empty string.
+class WaylandChatRun {
+public:
+    WaylandChatRun();
+
+    // The session and the chat window are up, the chat has the focus.
+    QString Ready();
+    // Starts the program; the portal's dialog takes the focus from the chat and gets an
+    // answer, then the chat has the focus again.
+    QString StartAndAnswerThePortal(bool grant);
+    // Starts the program without a session bus: no portal, no dialog.
+    QString StartWithoutPortal();
+    // The label of the library's folder `index` (0: 系统) as the bar shows it now: after the
+    // first paste 最近使用 stands after 系统 and the folders move right.
+    QRect Label(int index) const;
+    // Opens the label's popup and clicks its entry in row `row` (snippets: one row each). The
+    // clock, when given, starts at the click on the entry.
+    QString ChooseEntry(int label, int row, QElapsedTimer* sinceClick = nullptr);
+
+    WaylandSession session;
+    ChatReceiver chat{session};
+    JolvexRun jolvex{session};
+    QString bar;
+    bool pasted = false; // something was chosen: 最近使用 shows
+};
