@@ -1,7 +1,8 @@
 // On a headless GNOME Wayland session with every core kept busy (stress-ng): alternating
 // pastes of two snippets into a native window (does each bring the snippet just chosen, and
 // how long from the click to the text), and presses on the native window while a popup is
-// open (does each close the popup without reaching the window).
+// open (does each close the popup without reaching the window), both at once after the label
+// press and once the popup shows.
 #include "WaylandChatRun.h"
 
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 constexpr int kPastes = 100;
@@ -59,14 +61,23 @@ struct PressCounts {
     int leftThePopupOpen = 0;
 };
 
-PressCounts PressesWhileAPopupIsOpen(WaylandChatRun& run) {
+// `onceSeen`: each press waits until the compositor shows the popup (a preview opens when the
+// pointer rests on its first entry), as a user presses beside what they see; else it comes as
+// soon as the popup's X window exists, possibly before the compositor shows it.
+PressCounts PressesWhileAPopupIsOpen(WaylandChatRun& run, bool onceSeen) {
     PressCounts counts;
     const auto pressesOnTheChat = [&] { return run.chat.Reports().count("pressed"); };
     for (int i = 0; i < kPresses; ++i) {
         const qsizetype before = pressesOnTheChat();
         run.session.Click(run.Label(1 + i % 2).center());
-        if (run.session.WaitForWindow(kMenuTitle).isEmpty())
+        const QString popup = run.session.WaitForWindow(kMenuTitle);
+        if (popup.isEmpty())
             continue;
+        if (onceSeen) {
+            const QRect menu = run.session.Geometry(popup);
+            run.session.MoveTo(QPoint(menu.x() + 20, menu.y() + 12));
+            run.session.WaitForWindow(QStringLiteral("^Jolvex preview$"), 3000);
+        }
         run.session.Click(
             QPoint(XSession::screenWidth / 4 + (i % 7) * 20, XSession::screenHeight * 3 / 4));
         if (!run.session.WaitForNoWindow(kMenuTitle, 3000)) {
@@ -104,7 +115,8 @@ int main(int argc, char** argv) {
         status = 1;
     } else {
         const PasteCounts pastes = AlternatingPastes(run);
-        const PressCounts presses = PressesWhileAPopupIsOpen(run);
+        const PressCounts early = PressesWhileAPopupIsOpen(run, false);
+        const PressCounts seen = PressesWhileAPopupIsOpen(run, true);
         const auto& times = pastes.clickToText;
         std::printf("GNOME Wayland (mutter), %d CPU hogs on %d cores\n",
                     2 * QThread::idealThreadCount(), QThread::idealThreadCount());
@@ -116,10 +128,12 @@ int main(int argc, char** argv) {
             std::printf("%-44s %5lld ms\n", "click to text, median", times[times.size() / 2]);
             std::printf("%-44s %5lld ms\n", "click to text, worst", times.last());
         }
-        std::printf("%-44s %5d of %d\n", "presses that reached the window",
-                    presses.reachedTheWindow, kPresses);
-        std::printf("%-44s %5d of %d\n", "presses that left the popup open",
-                    presses.leftThePopupOpen, kPresses);
+        for (const auto& [when, presses] : {std::pair{"at once", early}, {"once seen", seen}}) {
+            std::printf("presses %-10s %-33s %5d of %d\n", when, "that reached the window",
+                        presses.reachedTheWindow, kPresses);
+            std::printf("presses %-10s %-33s %5d of %d\n", when, "that left the popup open",
+                        presses.leftThePopupOpen, kPresses);
+        }
     }
     load.kill();
     load.waitForFinished();

@@ -274,5 +274,9 @@ void FloatingBar::openPopupFor(BarLabel* label) {
     popup_.setLabelRight(labelOrigin.x() + label->width());
     popup_.setOpenAbove(requestedPosition_.y()); // a bar near the bottom edge opens it above
     popup_.fill(labelOrigin.x(), requestedPosition_.y() + panel_->y() + panel_->height());
+    // The watch for outside presses goes up before the popup shows: on Wayland it lays a window
+    // over the screen, and the compositor, which takes windows in the order they come, then
+    // has it in place by the time the popup can be seen and pressed beside.
+    setOutsideWatch(true);
     popup_.show();
 }

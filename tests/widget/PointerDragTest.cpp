@@ -24,6 +24,7 @@ protected:
     // to `during`, which sends what the pointer does next. Returns when the drag has ended.
     void DragFrom(int from, const std::function<void(QWidget*)>& during) {
         const QPoint start = View().cellRect(from).center();
+        QCursor::setPos(View().mapToGlobal(start));
         QTest::mousePress(&View(), Qt::LeftButton, Qt::NoModifier, start);
         QTimer::singleShot(0, [&] {
             for (QWidget* window : QApplication::topLevelWidgets())
@@ -36,7 +37,10 @@ protected:
                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&View(), &move); // returns once the drag has ended
     }
+    // The pointer is at `global` (the popups look where it is while a drag runs) and the drag's
+    // window hears of it.
     static void Send(QWidget* window, QEvent::Type type, QPoint global) {
+        QCursor::setPos(global);
         QMouseEvent event(type, window->mapFromGlobal(global), global, Qt::LeftButton,
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
                           Qt::NoModifier);
