@@ -50,8 +50,31 @@ QString SingleInstance::socketPath(const QString& libraryFolder,
     return folder + QStringLiteral("/jolvex-") + QString::fromLatin1(hash.left(20));
 }
 
+void SingleInstance::sweepOldSockets(const QProcessEnvironment& environment) {
+    // Earlier versions listened at "jolvex-<uid>-<hash>" right in the temporary folder, and
+    // every unclean end left one behind. Those that are this user's and that nobody answers
+    // on go.
+    const QDir temporary(environment.value(QStringLiteral("TMPDIR"), QStringLiteral("/tmp")));
+    const QString prefix = QStringLiteral("jolvex-%1-").arg(QString::number(::getuid()));
+    for (const QString& name : temporary.entryList({prefix + QLatin1Char('*')}, QDir::System)) {
+        const QString path = temporary.filePath(name);
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISSOCK(info.st_mode) ||
+            info.st_uid != ::getuid())
+            continue;
+        QLocalSocket probe;
+        probe.connectToServer(path);
+        if (probe.waitForConnected(kConnectMs)) {
+            probe.disconnectFromServer();
+            continue; // an earlier version still runs there
+        }
+        QFile::remove(path);
+    }
+}
+
 SingleInstance::SingleInstance(const QString& libraryFolder,
                                const QProcessEnvironment& environment) {
+    sweepOldSockets(environment);
     const QString path = socketPath(libraryFolder, environment);
     if (path.isEmpty()) {
         // Without a private folder a second start cannot be told apart: each start runs.

@@ -33,6 +33,8 @@ private:
     // answered.
     static bool askRunningProgram(const QString& path);
     void listen(const QString& path);
+    // Removes the sockets earlier versions left in the temporary folder.
+    static void sweepOldSockets(const QProcessEnvironment& environment);
     // Answers a caller's request once its line is in.
     void serve(QLocalSocket* socket);
 

@@ -53,9 +53,8 @@ TEST_F(SingleInstanceTest, ASecondStartForTheSameLibraryCallsTheFirstBack) {
     EXPECT_TRUE(StartsAsFirst("/home/u/other")) << "another library runs beside it";
 }
 
-// A socket file left by a program that ended without removing it.
-TEST_F(SingleInstanceTest, AStaleSocketIsTakenOver) {
-    const QString path = SingleInstance::socketPath("/lib", environment);
+// A socket file whose program ended without removing it: the file stays, nobody listens.
+void LeaveStaleSocket(const QString& path) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
     sockaddr_un address{};
@@ -63,9 +62,31 @@ TEST_F(SingleInstanceTest, AStaleSocketIsTakenOver) {
     std::strncpy(address.sun_path, QFile::encodeName(path).constData(),
                  sizeof(address.sun_path) - 1);
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ::close(fd); // the file stays, nobody listens
+    ::close(fd);
     ASSERT_TRUE(QFileInfo::exists(path));
+}
+
+TEST_F(SingleInstanceTest, AStaleSocketIsTakenOver) {
+    LeaveStaleSocket(SingleInstance::socketPath("/lib", environment));
     EXPECT_TRUE(StartsAsFirst("/lib"));
+}
+
+// Earlier versions left "jolvex-<uid>-<hash>" sockets in the temporary folder at every unclean
+// end: a start removes this user's that nobody answers on, and leaves the rest.
+TEST_F(SingleInstanceTest, SocketsEarlierVersionsLeftInTheTemporaryFolderGo) {
+    const QString prefix = QString("jolvex-%1-").arg(::getuid());
+    LeaveStaleSocket(temporary / (prefix + "aaaa"));
+    LeaveStaleSocket(temporary / (prefix + "bbbb"));
+    temporary.Write(prefix + "plain", "not a socket");
+    temporary.Write(QString("jolvex-%1-cccc").arg(::getuid() + 1), "");
+    QLocalServer running; // an earlier version that still runs
+    ASSERT_TRUE(running.listen(temporary / (prefix + "dddd")));
+    EXPECT_TRUE(StartsAsFirst("/lib"));
+    EXPECT_FALSE(QFileInfo::exists(temporary / (prefix + "aaaa")));
+    EXPECT_FALSE(QFileInfo::exists(temporary / (prefix + "bbbb")));
+    EXPECT_TRUE(QFileInfo::exists(temporary / (prefix + "plain"))) << "only sockets go";
+    EXPECT_TRUE(QFileInfo::exists(temporary / QString("jolvex-%1-cccc").arg(::getuid() + 1)));
+    EXPECT_TRUE(QFileInfo::exists(temporary / (prefix + "dddd"))) << "it still answers";
 }
 
 // Whatever listens there without answering as Jolvex does cannot keep Jolvex from starting.
