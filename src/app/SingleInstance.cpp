@@ -74,7 +74,6 @@ void SingleInstance::sweepOldSockets(const QProcessEnvironment& environment) {
 
 SingleInstance::SingleInstance(const QString& libraryFolder,
                                const QProcessEnvironment& environment) {
-    sweepOldSockets(environment);
     const QString path = socketPath(libraryFolder, environment);
     if (path.isEmpty()) {
         // Without a private folder a second start cannot be told apart: each start runs.
@@ -85,6 +84,8 @@ SingleInstance::SingleInstance(const QString& libraryFolder,
         first_ = false;
         return;
     }
+    // Only the start that runs tidies up after earlier versions; a second start just ends.
+    sweepOldSockets(environment);
     listen(path);
 }
 

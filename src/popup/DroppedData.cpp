@@ -34,16 +34,22 @@ const QString kDirectSave = QStringLiteral("XdndDirectSave0");
 constexpr int kDirectSaveWaitMs = 3000;
 constexpr int kDirectSavePollMs = 20;
 
-// A picture of the library's kinds that ends as such a file ends, or a picture of another
-// format (WebP) that Qt's plugins read whole.
-bool isWholePicture(const QByteArray& bytes) {
-    if (pictureKindOfBytes(bytes) != PictureKind::None)
-        return pictureBytesEndWhole(bytes);
-    return !foreignPictureAsPng(bytes).isEmpty();
+// The bytes of a picture as the library keeps it: a picture of its own kinds as it is, one of
+// another format that Qt's plugins read (WebP) as PNG; empty for anything else.
+QByteArray keptPicture(const QByteArray& bytes) {
+    return pictureKindOfBytes(bytes) != PictureKind::None ? bytes : foreignPictureAsPng(bytes);
+}
+
+// keptPicture of a file that may still be written: a picture of the library's kinds only once
+// it ends as such a file ends.
+QByteArray keptWholePicture(const QByteArray& bytes) {
+    if (pictureKindOfBytes(bytes) != PictureKind::None && !pictureBytesEndWhole(bytes))
+        return {};
+    return keptPicture(bytes);
 }
 
 // The source answers before it writes the file, at its own pace: the file is taken once it
-// ends as a whole picture and has held still between two looks.
+// ends as a whole picture and has held still between two looks; as keptPicture makes it.
 QByteArray readWhenWritten(const QString& path) {
     QElapsedTimer waited;
     waited.start();
@@ -51,9 +57,12 @@ QByteArray readWhenWritten(const QString& path) {
     while (waited.elapsed() < kDirectSaveWaitMs) {
         QFile file(path);
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        if (!bytes.isEmpty() && bytes == previous && isWholePicture(bytes)) {
-            qCInfo(lcFiles) << "the drag's source saved its file in" << waited.elapsed() << "ms";
-            return bytes;
+        if (!bytes.isEmpty() && bytes == previous) {
+            if (QByteArray kept = keptWholePicture(bytes); !kept.isEmpty()) {
+                qCInfo(lcFiles) << "the drag's source saved its file in" << waited.elapsed()
+                                << "ms";
+                return kept;
+            }
         }
         previous = bytes;
         QThread::msleep(kDirectSavePollMs);
@@ -70,11 +79,8 @@ QByteArray firstPictureIn(const QMimeData& mime, const QStringList& formats) {
     for (const QString& format : formats) {
         if (!mime.hasFormat(format))
             continue;
-        QByteArray bytes = mime.data(format);
-        if (pictureKindOfBytes(bytes) != PictureKind::None)
-            return bytes;
-        if (QByteArray png = foreignPictureAsPng(bytes); !png.isEmpty())
-            return png; // WebP and other formats Qt's plugins read
+        if (QByteArray kept = keptPicture(mime.data(format)); !kept.isEmpty())
+            return kept;
     }
     return {};
 }
@@ -90,8 +96,7 @@ QByteArray directlySavedPicture(const QMimeData& mime, const DirectSaveOffer& of
     // "S": saved (or being saved); "E" and "F": not.
     if (mime.data(kDirectSave) != "S")
         return {};
-    const QByteArray bytes = readWhenWritten(path);
-    return pictureKindOfBytes(bytes) != PictureKind::None ? bytes : foreignPictureAsPng(bytes);
+    return readWhenWritten(path);
 }
 
 // Firefox's own text formats: UTF-16 across X11, UTF-8 where it hands them over in-process.

@@ -30,8 +30,6 @@ PointerDrag::PointerDrag(Platform& platform) : platform_(platform) {
     });
 }
 
-PointerDrag::~PointerDrag() = default;
-
 bool PointerDrag::run(const QMimeData& data, const QPixmap& picture) {
     data_ = &data;
     pictureCursor_ = QCursor(picture, 0, 0);
@@ -63,6 +61,7 @@ void PointerDrag::mouseReleaseEvent(QMouseEvent* event) {
 void PointerDrag::follow(QPoint global) {
     if (!loop_)
         return;
+    const bool took = targetTakes_;
     QWidget* under = QApplication::widgetAt(global);
     if (under && under->window() == this)
         under = nullptr;
@@ -88,7 +87,8 @@ void PointerDrag::follow(QPoint global) {
         QApplication::sendEvent(target_, &move);
         targetTakes_ = target_ && move.isAccepted();
     }
-    setCursor(targetTakes_ ? pictureCursor_ : QCursor(Qt::ForbiddenCursor));
+    if (targetTakes_ != took) // a cursor is a request to the window system: only on a change
+        setCursor(targetTakes_ ? pictureCursor_ : QCursor(Qt::ForbiddenCursor));
 }
 
 void PointerDrag::leaveTarget() {
@@ -113,10 +113,5 @@ void PointerDrag::drop(QPoint global) {
     } else {
         leaveTarget();
     }
-    end();
-}
-
-void PointerDrag::end() {
-    if (loop_)
-        loop_->quit();
+    loop_->quit();
 }

@@ -17,7 +17,6 @@ class PointerDrag : public QWidget {
     Q_OBJECT
 public:
     explicit PointerDrag(Platform& platform);
-    ~PointerDrag() override;
 
     // Drags `data` with `picture` on the pointer until the button comes up, then drops it on
     // the window under the pointer if that window took the last move. Runs a nested event
@@ -37,7 +36,6 @@ private:
     void follow(QPoint global);
     void leaveTarget();
     void drop(QPoint global);
-    void end();
 
     Platform& platform_;
     const QMimeData* data_ = nullptr;

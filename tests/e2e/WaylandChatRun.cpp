@@ -6,10 +6,10 @@
 #include "support/TempTree.h"
 
 #include <QDir>
-#include <QThread>
 
 namespace {
 const QString kMenuTitle = QStringLiteral("^Jolvex menu$");
+const QString kPreviewTitle = QStringLiteral("^Jolvex preview$");
 } // namespace
 
 WaylandChatRun::WaylandChatRun() {
@@ -35,9 +35,10 @@ QString WaylandChatRun::StartAndAnswerThePortal(bool grant) {
     bar = jolvex.WaitForBar();
     if (bar.isEmpty())
         return QStringLiteral("no bar");
+    // The dialog has the keyboard once the chat has lost it: the keys sent from here on are
+    // the dialog's, in order.
     if (!WaitUntil([&] { return !chat.HasFocus(); }, 15000))
         return QStringLiteral("the portal's permission dialog did not appear");
-    QThread::msleep(500); // the dialog takes keys once it has drawn itself
     if (grant)
         session.GrantPortalDialog();
     else
@@ -67,11 +68,15 @@ QString WaylandChatRun::ChooseEntry(int label, int row, QElapsedTimer* sinceClic
     if (window.isEmpty())
         return QStringLiteral("the popup did not open");
     const QRect menu = session.Geometry(window);
-    session.MoveTo(QPoint(menu.x() + 40, menu.y() + 12 + row * 22));
-    QThread::msleep(100);
+    const QPoint entry(menu.x() + 40, menu.y() + 12 + row * 22);
+    // The popup takes the pointer once the entry's preview shows: mutter may hand a press made
+    // the moment a window appears to the window that was there before.
+    session.MoveTo(entry);
+    if (session.WaitForWindow(kPreviewTitle).isEmpty())
+        return QStringLiteral("no preview of the entry: the popup did not take the pointer");
     if (sinceClick)
         sinceClick->start();
-    session.Click(QPoint(menu.x() + 40, menu.y() + 12 + row * 22));
+    session.Click(entry);
     if (!session.WaitForNoWindow(kMenuTitle))
         return QStringLiteral("the popup did not close");
     pasted = true;

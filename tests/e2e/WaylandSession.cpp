@@ -195,11 +195,10 @@ void WaylandSession::Click(const QPoint& at, int) const {
 }
 
 void WaylandSession::Drag(const QPoint& from, const QPoint& to) const {
+    // The compositor takes the moves, the press and the release in the order they are sent.
     MoveTo(from);
-    QThread::msleep(40);
     Button(true);
     Glide(from, to);
-    QThread::msleep(40);
     Button(false);
 }
 

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -152,8 +151,7 @@ TEST_F(WaylandTest, DragsReorderAFolderAndMoveAPictureAcrossTheLabels) {
     menu = session.Geometry(session.WaitForWindow(kMenuTitle));
     const QPoint second(menu.x() + 2 + 44 + 22, menu.y() + 2 + 22);
     const QPoint words = Label(2).center();
-    session.MoveTo(second);
-    QThread::msleep(40);
+    session.MoveTo(second); // the compositor takes the move before the press, in order
     session.Button(true);
     session.Glide(second, second + QPoint(0, -8));
     session.Glide(second + QPoint(0, -8), words);

@@ -163,11 +163,10 @@ void XSession::Click(const QPoint& at, int button) const {
 }
 
 void XSession::Drag(const QPoint& from, const QPoint& to) const {
+    // The server queues the moves, the press and the release in the order they are made.
     XDo({"mousemove", QString::number(from.x()), QString::number(from.y())});
-    QThread::msleep(40);
     Button(true);
     Glide(from, to);
-    QThread::msleep(40);
     Button(false);
 }
 
