@@ -1,6 +1,7 @@
 #include "WaylandChatRun.h"
 
 #include "BarLabels.h"
+#include "WaylandSession.h"
 
 #include "FixturePictures.h"
 #include "support/TempTree.h"
@@ -12,7 +13,10 @@ const QString kMenuTitle = QStringLiteral("^Jolvex menu$");
 const QString kPreviewTitle = QStringLiteral("^Jolvex preview$");
 } // namespace
 
-WaylandChatRun::WaylandChatRun() {
+WaylandChatRun::WaylandChatRun() : WaylandChatRun(std::make_unique<WaylandSession>()) {}
+
+WaylandChatRun::WaylandChatRun(std::unique_ptr<WaylandDesktop> desktop)
+    : desktop_(std::move(desktop)), session(*desktop_) {
     jolvex.Write(QStringLiteral("数据/Order.ini"),
                  Utf16LeLines({QStringLiteral("表情"), QStringLiteral("文字")}));
     QDir().mkpath(jolvex.DataDir() + QStringLiteral("/表情"));
@@ -23,7 +27,7 @@ WaylandChatRun::WaylandChatRun() {
 
 QString WaylandChatRun::Ready() {
     if (!session.Ready())
-        return QStringLiteral("mutter with XWayland did not start");
+        return session.Name() + QStringLiteral(" with XWayland did not start");
     if (!chat.Start())
         return QStringLiteral("the native receiving window did not get the focus");
     return {};
@@ -48,6 +52,15 @@ QString WaylandChatRun::StartAndAnswerThePortal(bool grant) {
     return {};
 }
 
+QString WaylandChatRun::StartAndAllowKeys() {
+    if (session.HasKeysPortal())
+        return StartAndAnswerThePortal(true);
+    if (!jolvex.Start())
+        return QStringLiteral("the program did not start");
+    bar = jolvex.WaitForBar();
+    return bar.isEmpty() ? QStringLiteral("no bar") : QString();
+}
+
 QString WaylandChatRun::StartWithoutPortal() {
     jolvex.OverrideEnvironment("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
     if (!jolvex.Start())
@@ -66,7 +79,7 @@ QString WaylandChatRun::ChooseEntry(int label, int row, QElapsedTimer* sinceClic
     session.Click(Label(label).center());
     const QString window = session.WaitForWindow(kMenuTitle);
     if (window.isEmpty())
-        return QStringLiteral("the popup did not open");
+        return QStringLiteral("the popup did not open; the program said:\n") + jolvex.Output();
     const QRect menu = session.Geometry(window);
     const QPoint entry(menu.x() + 40, menu.y() + 12 + row * 22);
     // The popup takes the pointer once the entry's preview shows: mutter may hand a press made

@@ -2,25 +2,32 @@
 
 #include "ChatReceiver.h"
 #include "JolvexRun.h"
-#include "WaylandSession.h"
+#include "WaylandDesktop.h"
+
+#include <memory>
 
 #include <QElapsedTimer>
 #include <QRect>
 #include <QString>
 
-// The program on a headless GNOME Wayland session beside a native receiving chat window, over
+// The program on a headless Wayland desktop (GNOME unless told) beside a native receiving chat
+// window, over
 // a small library: 表情 (a picture) and 文字 (two snippets, the first two lines of Chinese).
 // What the Wayland tests and the load benchmark drive. Each step returns what went wrong, or
 // an empty string.
 class WaylandChatRun {
 public:
     WaylandChatRun();
+    explicit WaylandChatRun(std::unique_ptr<WaylandDesktop> desktop);
 
     // The session and the chat window are up, the chat has the focus.
     QString Ready();
     // Starts the program; the portal's dialog takes the focus from the chat and gets an
     // answer, then the chat has the focus again.
     QString StartAndAnswerThePortal(bool grant);
+    // Starts the program where the desktop has no keys portal (there it needs no answer);
+    // else as StartAndAnswerThePortal(true).
+    QString StartAndAllowKeys();
     // Starts the program without a session bus: no portal, no dialog.
     QString StartWithoutPortal();
     // The label of the library's folder `index` (0: 系统) as the bar shows it now: after the
@@ -30,7 +37,11 @@ public:
     // clock, when given, starts at the click on the entry.
     QString ChooseEntry(int label, int row, QElapsedTimer* sinceClick = nullptr);
 
-    WaylandSession session;
+private:
+    std::unique_ptr<WaylandDesktop> desktop_;
+
+public:
+    WaylandDesktop& session;
     ChatReceiver chat{session};
     JolvexRun jolvex{session};
     QString bar;

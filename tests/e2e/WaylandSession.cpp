@@ -27,7 +27,7 @@ quint32 keysymOf(const QString& name) {
 }
 } // namespace
 
-WaylandSession::WaylandSession() : XSession(NoServer{}) {
+WaylandSession::WaylandSession() {
     if (!runtime_.isValid())
         return;
     QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "XSession.h"
+#include "WaylandDesktop.h"
 
 #include <QTemporaryDir>
 
@@ -8,23 +8,23 @@
 
 class QDBusConnection;
 
-// A headless GNOME Wayland session: a private session bus, mutter as the compositor with one
-// virtual monitor, and the XWayland server mutter starts, which the X clients (the program,
-// xdotool) use. Native Wayland clients get the same environment. Input goes in as a user's
-// does, through the compositor's own remote-desktop interface: native windows see it too.
-class WaylandSession : public XSession {
+// A headless GNOME Wayland session: a private session bus (with the desktop portal), mutter as
+// the compositor with one virtual monitor, and its XWayland. Input goes in through mutter's own
+// remote-desktop interface.
+class WaylandSession : public WaylandDesktop {
 public:
     WaylandSession();
     ~WaylandSession() override;
 
     QProcessEnvironment Environment() const override;
-    bool IsWayland() const override { return true; }
+    QString Name() const override { return QStringLiteral("GNOME (mutter)"); }
+    bool HasKeysPortal() const override { return true; }
 
     // A key chord: every keysym pressed in order, then released in reverse.
     void Keys(const QList<quint32>& keysyms) const;
     // Presses `key` ("Tab", "Escape", "space", "ctrl+v", "alt+s") whatever has the focus.
     bool PressKey(const QString& window, const QString& key) const override;
-    void MoveTo(const QPoint& at) const;
+    void MoveTo(const QPoint& at) const override;
     void Click(const QPoint& at, int button = 1) const override;
     void Drag(const QPoint& from, const QPoint& to) const override;
     void Button(bool pressed) const override;
@@ -32,8 +32,8 @@ public:
 
     // The desktop portal's permission dialog (it takes the keyboard focus while open): turns
     // on "allow remote interaction" and shares, or cancels.
-    void GrantPortalDialog() const;
-    void DeclinePortalDialog() const;
+    void GrantPortalDialog() const override;
+    void DeclinePortalDialog() const override;
 
 private:
     bool StartCompositor();

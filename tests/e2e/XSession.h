@@ -22,7 +22,7 @@ public:
     QString Display() const { return display_; }
     // The environment of the X clients started on this display.
     virtual QProcessEnvironment Environment() const;
-    // A Wayland compositor whose XWayland serves the display (WaylandSession).
+    // A Wayland compositor whose XWayland serves the display (WaylandDesktop).
     virtual bool IsWayland() const { return false; }
 
     // Runs a command on this display and returns its standard output, trimmed.

@@ -26,6 +26,8 @@ public:
     void targetsRequested();
     // False when the keys cannot go out (no permission); then asks again if the session ended.
     bool send();
+    // The desktop has no portal for keys, or the user declined it, for this run.
+    bool unavailable() const { return portal_.state() == RemoteDesktopPortal::State::Unavailable; }
 
 private:
     void sendPending();

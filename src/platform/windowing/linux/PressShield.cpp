@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
@@ -48,6 +49,12 @@ void PressShield::create() {
     hints.input = False;
     XSetWMHints(display_, window_, &hints);
     XStoreName(display_, window_, "Jolvex shield");
+    // A compositor that gives the keyboard to a pressed override-redirect window (wlroots) leaves
+    // it where it is for a menu's.
+    const Atom type = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False);
+    const Atom popupMenu = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+    XChangeProperty(display_, window_, type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&popupMenu), 1);
 }
 
 void PressShield::setRaised(bool raised) {

@@ -16,6 +16,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <optional>
+
 #include "platform/Logging.h"
 #include "platform/SettingsStore.h"
 #include "platform/windowing/QtOnlyPlatform.h"
@@ -25,6 +27,10 @@
 #include "platform/windowing/linux/PressShield.h"
 #include "platform/windowing/linux/RawButtonWatcher.h"
 #include "platform/windowing/linux/X11ClipboardOwner.h"
+#include "platform/windowing/linux/wayland/ClipboardForms.h"
+#include "platform/windowing/linux/wayland/VirtualKeyboard.h"
+#include "platform/windowing/linux/wayland/WaylandClipboard.h"
+#include "platform/windowing/linux/wayland/WaylandConnection.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -42,6 +48,15 @@ const QString kRemoteDesktopToken = QStringLiteral("RemoteDesktopToken");
 bool isWaylandSession() {
     return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            qgetenv("XDG_SESSION_TYPE") == "wayland";
+}
+
+// Whether the compositor is one of those (sway and other wlroots ones) that place and focus a
+// floating X tool window themselves: it offers layer-shell but is neither KDE's KWin nor GNOME's
+// mutter. There the bar bypasses the window manager, as the popups do, and stays on top.
+bool placesToolWindowsItself(const WaylandConnection& wayland) {
+    return wayland.offeredVersion("zwlr_layer_shell_v1") != 0 &&
+           wayland.offeredVersion("org_kde_plasma_shell") == 0 &&
+           wayland.offeredVersion("gtk_shell1") == 0;
 }
 
 // The portal's permission, kept across starts where the portal can restore it.
@@ -86,6 +101,14 @@ public:
                 settingsTokenStore());
             portalPaste_->prepare();
             shield_ = std::make_unique<PressShield>(display_);
+            wayland_ = WaylandConnection::open();
+            if (wayland_) {
+                waylandClipboard_ = WaylandClipboard::create(*wayland_);
+                barUnmanaged_ = placesToolWindowsItself(*wayland_);
+            }
+            qCDebug(lcX11) << "Wayland session; clipboard through data-control:"
+                           << static_cast<bool>(waylandClipboard_)
+                           << "; the bar bypasses the window manager:" << barUnmanaged_;
         }
     }
 
@@ -93,6 +116,8 @@ public:
 
     void makeNonActivatingWindow(QWidget* window, WindowRole role) override {
         applyNonActivatingFlags(window, role);
+        if (role == WindowRole::Bar && barUnmanaged_)
+            window->setWindowFlag(Qt::X11BypassWindowManagerHint);
     }
 
     void raiseTopmost(QWidget* window) override {
@@ -162,6 +187,8 @@ public:
     }
 
     bool sendPasteShortcut() override {
+        if (portalPaste_ && portalPaste_->unavailable() && virtualKeyboard())
+            return virtualKeyboard_->sendCtrlV(); // after the new clipboard, on one connection
         if (portalPaste_)
             return portalPaste_->send();
         const KeyCode control = XKeysymToKeycode(display_, XK_Control_L);
@@ -194,6 +221,21 @@ public:
     // Qt's clipboard would offer a file list also as text/plain and text/x-moz-url: data with a
     // file list is served by an owner of our own.
     void setClipboard(std::unique_ptr<QMimeData> data) override {
+        std::optional<ClipboardForms> waylandForms;
+        if (waylandClipboard_ && waylandClipboard_->works())
+            waylandForms.emplace(*data);
+        setX11Clipboard(std::move(data));
+        // After the X clipboard: the compositor may copy that one to Wayland windows too, and
+        // a late copy must not replace the contents set here.
+        if (waylandForms)
+            waylandClipboard_->set(std::move(*waylandForms), [this] {
+                if (portalPaste_)
+                    portalPaste_->targetsRequested(); // the compositor has the new contents
+            });
+    }
+
+private:
+    void setX11Clipboard(std::unique_ptr<QMimeData> data) {
         if (data->hasFormat(kUriList)) {
             if (!clipboardOwner_) {
                 clipboardOwner_ = std::make_unique<X11ClipboardOwner>(DisplayString(display_));
@@ -217,7 +259,15 @@ public:
             portalPaste_->clipboardTaken();
     }
 
-private:
+    // The keyboard for a compositor that has no RemoteDesktop portal, made when first needed
+    // (where the portal works, the compositor never sees a second keyboard); null where the
+    // compositor offers none.
+    VirtualKeyboard* virtualKeyboard() {
+        if (!virtualKeyboard_ && wayland_ && wayland_->alive())
+            virtualKeyboard_ = VirtualKeyboard::create(*wayland_);
+        return virtualKeyboard_.get();
+    }
+
     // Walks down the windows under the pointer, from the root's child to the deepest one, until
     // `found` says yes; false when none did.
     bool findUnderPointer(const std::function<bool(Window)>& found) {
@@ -312,9 +362,13 @@ private:
     KeyCode borrowedKey_ = 0; // a key code mapped for a paste, given back shortly after
     QObject timerContext_;    // ends the timers of this object with it
     std::unique_ptr<RawButtonWatcher> watcher_;
-    std::unique_ptr<PortalPasteShortcut> portalPaste_; // Wayland sessions only
-    std::unique_ptr<PressShield> shield_;              // Wayland sessions only
-    ButtonPressPoller poller_;                         // without XInput2
+    std::unique_ptr<PortalPasteShortcut> portalPaste_;   // Wayland sessions only
+    std::unique_ptr<PressShield> shield_;                // Wayland sessions only
+    std::unique_ptr<WaylandConnection> wayland_;         // Wayland sessions only
+    std::unique_ptr<WaylandClipboard> waylandClipboard_; // where data-control is offered
+    std::unique_ptr<VirtualKeyboard> virtualKeyboard_;   // made at the first paste that needs it
+    bool barUnmanaged_ = false;
+    ButtonPressPoller poller_; // without XInput2
     bool pollingPresses_ = false;
 };
 

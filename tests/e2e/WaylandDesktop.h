@@ -1,0 +1,25 @@
+#pragma once
+
+#include "XSession.h"
+
+#include <QPoint>
+
+// A headless Wayland compositor with the XWayland server it starts, which the X clients (the
+// program, xdotool) use; native Wayland clients get the same environment. Input goes in through
+// the compositor, as a user's does: native windows see it too. One subclass per desktop.
+class WaylandDesktop : public XSession {
+public:
+    bool IsWayland() const override { return true; }
+    // What the desktop is called in messages ("GNOME (mutter)", "sway").
+    virtual QString Name() const = 0;
+    virtual void MoveTo(const QPoint& at) const = 0;
+    // Whether the desktop has a RemoteDesktop portal, whose permission dialog then comes at
+    // the program's start and takes the keyboard focus while it is open.
+    virtual bool HasKeysPortal() const = 0;
+    // Turns on "allow remote interaction" in the portal's dialog and shares, or cancels.
+    virtual void GrantPortalDialog() const {}
+    virtual void DeclinePortalDialog() const {}
+
+protected:
+    WaylandDesktop() : XSession(NoServer{}) {}
+};
