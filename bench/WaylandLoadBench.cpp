@@ -3,7 +3,9 @@
 // how long from the click to the text), and presses on the native window while a popup is
 // open (does each close the popup without reaching the window), both at once after the label
 // press and once the popup shows.
+#include "SwaySession.h"
 #include "WaylandChatRun.h"
+#include "WaylandSession.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -97,7 +99,11 @@ PressCounts PressesWhileAPopupIsOpen(WaylandChatRun& run, bool onceSeen) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    WaylandChatRun run;
+    // "sway" measures the pastes on a headless sway (data-control and a virtual keyboard); the
+    // default is GNOME (the RemoteDesktop portal), with the outside presses too.
+    const bool onSway = argc > 1 && qstrcmp(argv[1], "sway") == 0;
+    WaylandChatRun run(onSway ? std::unique_ptr<WaylandDesktop>(std::make_unique<SwaySession>())
+                              : std::make_unique<WaylandSession>());
     if (const QString problem = run.Ready(); !problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;
@@ -110,15 +116,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     int status = 0;
-    if (const QString problem = run.StartAndAnswerThePortal(true); !problem.isEmpty()) {
+    if (const QString problem = run.StartAndAllowKeys(); !problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         status = 1;
     } else {
         const PasteCounts pastes = AlternatingPastes(run);
-        const PressCounts early = PressesWhileAPopupIsOpen(run, false);
-        const PressCounts seen = PressesWhileAPopupIsOpen(run, true);
         const auto& times = pastes.clickToText;
-        std::printf("GNOME Wayland (mutter), %d CPU hogs on %d cores\n",
+        std::printf("%s, %d CPU hogs on %d cores\n", qPrintable(run.session.Name()),
                     2 * QThread::idealThreadCount(), QThread::idealThreadCount());
         std::printf("%-44s %8s\n", "measure", "value");
         std::printf("%-44s %5d of %d\n", "pastes that brought the previous snippet", pastes.stale,
@@ -128,6 +132,13 @@ int main(int argc, char** argv) {
             std::printf("%-44s %5lld ms\n", "click to text, median", times[times.size() / 2]);
             std::printf("%-44s %5lld ms\n", "click to text, worst", times.last());
         }
+        if (onSway) {
+            load.kill();
+            load.waitForFinished();
+            return status;
+        }
+        const PressCounts early = PressesWhileAPopupIsOpen(run, false);
+        const PressCounts seen = PressesWhileAPopupIsOpen(run, true);
         for (const auto& [when, presses] : {std::pair{"at once", early}, {"once seen", seen}}) {
             std::printf("presses %-10s %-33s %5d of %d\n", when, "that reached the window",
                         presses.reachedTheWindow, kPresses);
