@@ -1,6 +1,6 @@
 #include "platform/windowing/linux/X11ClipboardOwner.h"
 
-#include <QBuffer>
+#include "platform/windowing/linux/wayland/ClipboardForms.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -67,11 +67,8 @@ QByteArray X11ClipboardOwner::dataFor(unsigned long target) {
     if (target == atom(display_, "text/uri-list"))
         return uriList_;
     if (target == atom(display_, "image/png")) {
-        if (png_.isEmpty()) {
-            QBuffer buffer(&png_);
-            buffer.open(QIODevice::WriteOnly);
-            image_.save(&buffer, "PNG");
-        }
+        if (png_.isEmpty())
+            png_ = pngBytes(image_);
         return png_;
     }
     return {};

@@ -11,6 +11,14 @@ const QString kPng = QStringLiteral("image/png");
 const QString kUriList = QStringLiteral("text/uri-list");
 } // namespace
 
+QByteArray pngBytes(const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
 ClipboardForms::ClipboardForms(const QMimeData& data) {
     hasText_ = data.hasText();
     if (hasText_)
@@ -38,11 +46,8 @@ QByteArray ClipboardForms::bytesFor(const QString& mimeType) {
     if (mimeType == kUriList)
         return uriList_;
     if (mimeType == kPng && !image_.isNull()) {
-        if (png_.isEmpty()) {
-            QBuffer buffer(&png_);
-            buffer.open(QIODevice::WriteOnly);
-            image_.save(&buffer, "PNG");
-        }
+        if (png_.isEmpty())
+            png_ = pngBytes(image_);
         return png_;
     }
     return {};

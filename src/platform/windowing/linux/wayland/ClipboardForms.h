@@ -6,6 +6,9 @@
 
 class QMimeData;
 
+// The picture as PNG, the form every clipboard of this program offers it in.
+QByteArray pngBytes(const QImage& image);
+
 // What the program puts on the clipboard, in the forms a Wayland client asks for by MIME
 // type: text as UTF-8 (under the names GTK, Qt and X programs use), a picture as PNG (made on
 // the first request), a file list as text/uri-list.
