@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -32,13 +31,10 @@ SwaySession::SwaySession() {
     QFile::setPermissions(swayRuntime_.path(), QFile::ReadOwner | QFile::WriteOwner |
                                                    QFile::ExeOwner | QFile::ReadOther |
                                                    QFile::ExeOther);
-    ready_ = StartCompositor() && StartInput();
+    ready_ = StartCompositor() && StartKeyboard() && StartInputClient();
 }
 
 SwaySession::~SwaySession() {
-    if (pointer_)
-        pointer_->closeWriteChannel();
-    StopProcess(pointer_.get());
     StopProcess(keyboard_.get());
     StopProcess(sway_.get());
     // The files sway's user made in its folder are removable by the folder's owner only.
@@ -124,34 +120,12 @@ bool SwaySession::StartCompositor() {
     return WaitUntil([&] { return !Run("xdpyinfo", {}).isEmpty(); }, 15000);
 }
 
-bool SwaySession::StartInput() {
+bool SwaySession::StartKeyboard() {
     keyboard_ = std::make_unique<QProcess>();
     keyboard_->setProcessEnvironment(Environment());
     keyboard_->setStandardInputFile(QProcess::nullDevice());
     keyboard_->start("wtype", {"-s", "2000000000"}); // holds its keyboard while it sleeps
-    pointer_ = std::make_unique<QProcess>();
-    pointer_->setProcessEnvironment(Environment());
-    pointer_->setProcessChannelMode(QProcess::SeparateChannels);
-    pointer_->start(QStringLiteral(JOLVEX_WAYLAND_POINTER_BINARY),
-                    {QString::number(screenWidth), QString::number(screenHeight)});
-    if (!keyboard_->waitForStarted(10000) || !pointer_->waitForStarted(10000))
-        return false;
-    if (!WaitUntil([&] { return pointer_->canReadLine() || pointer_->waitForReadyRead(10); },
-                   10000)) {
-        qWarning("the virtual pointer did not start: %s",
-                 pointer_->readAllStandardError().constData());
-        return false;
-    }
-    return pointer_->readLine().trimmed() == "ready";
-}
-
-bool SwaySession::Pointer(const QString& command) const {
-    pointer_->write((command + "\n").toUtf8());
-    if (!pointer_->waitForBytesWritten(5000))
-        return false;
-    const bool answered =
-        WaitUntil([&] { return pointer_->canReadLine() || pointer_->waitForReadyRead(10); }, 10000);
-    return answered && pointer_->readLine().trimmed() == "done";
+    return keyboard_->waitForStarted(10000);
 }
 
 bool SwaySession::PressKey(const QString&, const QString& key) const {
@@ -170,44 +144,4 @@ bool SwaySession::PressKey(const QString&, const QString& key) const {
     wtype.setProcessEnvironment(Environment());
     wtype.start("wtype", arguments);
     return wtype.waitForFinished(10000) && wtype.exitCode() == 0;
-}
-
-void SwaySession::MoveTo(const QPoint& at) const {
-    pointerAt_ = at;
-    Pointer(QString("move %1 %2").arg(at.x()).arg(at.y()));
-}
-
-void SwaySession::Button(bool pressed) const {
-    Pointer(QString("button %1").arg(pressed ? 1 : 0));
-}
-
-void SwaySession::Click(const QPoint& at, int) const {
-    // A hand's pointer crosses the screen in many small moves; a single jump can leave XWayland
-    // with the window the pointer was over before.
-    const QPoint from = pointerAt_;
-    for (int i = 1; i < 4; ++i)
-        MoveTo(from + (at - from) * i / 4);
-    MoveTo(at);
-    // XWayland learns of a pointer that enters one of its windows a moment after the compositor:
-    // a press sent at once may reach the X window under the old place. Over a native window the
-    // X pointer stays where it left, and the short bound passes.
-    const QString expected = QString("x:%1 y:%2 ").arg(at.x()).arg(at.y());
-    WaitUntil([&] { return XDo({"getmouselocation"}).startsWith(expected); }, 300);
-    Button(true);
-    Button(false);
-}
-
-void SwaySession::Drag(const QPoint& from, const QPoint& to) const {
-    MoveTo(from);
-    Button(true);
-    Glide(from, to);
-    Button(false);
-}
-
-void SwaySession::Glide(const QPoint& from, const QPoint& to) const {
-    const int steps = 8;
-    for (int i = 1; i <= steps; ++i) {
-        MoveTo(from + (to - from) * i / steps);
-        QThread::msleep(30);
-    }
 }

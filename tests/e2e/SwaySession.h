@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WaylandDesktop.h"
+#include "ClientInputDesktop.h"
 
 #include <QTemporaryDir>
 
@@ -11,35 +11,26 @@
 // "nobody", and the clients (the program, the chat, the tests' input) reach its socket by path
 // and its X display by an access rule sway's own start adds. The seat's keyboard is a virtual
 // one that lives as long as the session (a keyboard that goes away takes the focus with it);
-// the pointer is the tests' virtual pointer (jolvex_test_wayland_pointer).
-class SwaySession : public WaylandDesktop {
+// the pointer is the tests' virtual pointer.
+class SwaySession : public ClientInputDesktop {
 public:
     SwaySession();
     ~SwaySession() override;
 
     QProcessEnvironment Environment() const override;
     QString Name() const override { return QStringLiteral("sway"); }
-    bool HasKeysPortal() const override { return false; }
+    bool AsksBeforeKeys() const override { return false; }
 
     // Presses `key` ("Escape", "ctrl+v", a letter) whatever has the focus.
     bool PressKey(const QString& window, const QString& key) const override;
-    void MoveTo(const QPoint& at) const override;
-    void Click(const QPoint& at, int button = 1) const override;
-    void Drag(const QPoint& from, const QPoint& to) const override;
-    void Button(bool pressed) const override;
-    void Glide(const QPoint& from, const QPoint& to) const override;
 
 private:
     bool StartCompositor();
-    bool StartInput();
-    // Sends one command to the pointer and waits until the compositor handled it.
-    bool Pointer(const QString& command) const;
+    bool StartKeyboard();
 
     QTemporaryDir swayRuntime_;   // sway's XDG_RUNTIME_DIR, owned by the user sway runs as
     QTemporaryDir clientRuntime_; // the clients' XDG_RUNTIME_DIR
     QString waylandSocket_;       // by its path
     std::unique_ptr<QProcess> sway_;
     std::unique_ptr<QProcess> keyboard_;
-    std::unique_ptr<QProcess> pointer_;
-    mutable QPoint pointerAt_; // where the last move left the pointer
 };

@@ -53,7 +53,7 @@ QString WaylandChatRun::StartAndAnswerThePortal(bool grant) {
 }
 
 QString WaylandChatRun::StartAndAllowKeys() {
-    if (session.HasKeysPortal())
+    if (session.AsksBeforeKeys())
         return StartAndAnswerThePortal(true);
     if (!jolvex.Start())
         return QStringLiteral("the program did not start");

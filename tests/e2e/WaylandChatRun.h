@@ -25,8 +25,8 @@ public:
     // Starts the program; the portal's dialog takes the focus from the chat and gets an
     // answer, then the chat has the focus again.
     QString StartAndAnswerThePortal(bool grant);
-    // Starts the program where the desktop has no keys portal (there it needs no answer);
-    // else as StartAndAnswerThePortal(true).
+    // Starts the program where nothing asks before keys are sent (KDE's portal, sway's
+    // virtual keyboard); else as StartAndAnswerThePortal(true).
     QString StartAndAllowKeys();
     // Starts the program without a session bus: no portal, no dialog.
     QString StartWithoutPortal();

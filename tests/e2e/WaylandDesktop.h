@@ -13,9 +13,10 @@ public:
     // What the desktop is called in messages ("GNOME (mutter)", "sway").
     virtual QString Name() const = 0;
     virtual void MoveTo(const QPoint& at) const = 0;
-    // Whether the desktop has a RemoteDesktop portal, whose permission dialog then comes at
-    // the program's start and takes the keyboard focus while it is open.
-    virtual bool HasKeysPortal() const = 0;
+    // Whether the desktop's RemoteDesktop portal asks in a dialog at the program's start (GNOME;
+    // KDE's lets a program outside a sandbox in without one), which takes the keyboard focus
+    // while it is open.
+    virtual bool AsksBeforeKeys() const = 0;
     // Turns on "allow remote interaction" in the portal's dialog and shares, or cancels.
     virtual void GrantPortalDialog() const {}
     virtual void DeclinePortalDialog() const {}

@@ -2,7 +2,6 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDir>
 #include <QFile>
@@ -35,13 +34,10 @@ WaylandSession::WaylandSession() {
 }
 
 WaylandSession::~WaylandSession() {
-    if (!connectionName_.isEmpty()) {
-        if (!inputSession_.isEmpty())
-            Call("Stop", {});
-        QDBusConnection::disconnectFromBus(connectionName_);
-    }
+    if (!inputSession_.isEmpty())
+        Call("Stop", {});
     StopProcess(mutter_.get());
-    StopProcess(bus_.get());
+    bus_.reset();
     // The document portal unmounts its folder in the runtime folder a moment after the bus ends.
     WaitUntil([this] { return runtime_.remove(); }, 5000);
 }
@@ -63,14 +59,8 @@ QProcessEnvironment WaylandSession::Environment() const {
 }
 
 bool WaylandSession::StartCompositor() {
-    bus_ = std::make_unique<QProcess>();
-    bus_->setProcessEnvironment(Environment());
-    bus_->setStandardInputFile(QProcess::nullDevice());
-    bus_->setProcessChannelMode(QProcess::SeparateChannels);
-    const QString address = "unix:path=" + runtime_.path() + "/bus";
-    bus_->start("dbus-daemon", {"--session", "--nofork", "--address=" + address});
-    if (!bus_->waitForStarted(10000) ||
-        !WaitUntil([&] { return QFile::exists(runtime_.path() + "/bus"); }, 10000))
+    bus_ = std::make_unique<PrivateSessionBus>(runtime_.path());
+    if (!bus_->Start(Environment()))
         return false;
 
     mutter_ = std::make_unique<QProcess>();
@@ -111,25 +101,16 @@ bool WaylandSession::StartCompositor() {
         return false;
 
     // Services the bus starts later (the desktop portal and its dialogs) need the display.
-    connectionName_ = "jolvex-test-" + runtime_.path();
-    QDBusConnection bus = QDBusConnection::connectToBus(address, connectionName_);
-    if (!bus.isConnected())
-        return false;
-    qDBusRegisterMetaType<QMap<QString, QString>>();
     QMap<QString, QString> activation;
     const QProcessEnvironment environment = Environment();
     for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY", "XAUTHORITY", "XDG_CURRENT_DESKTOP",
                              "XDG_SESSION_TYPE", "GSETTINGS_BACKEND", "XDG_RUNTIME_DIR"})
         activation.insert(name, environment.value(name));
-    QDBusMessage update =
-        QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                       "org.freedesktop.DBus", "UpdateActivationEnvironment");
-    update << QVariant::fromValue(activation);
-    return bus.call(update).type() == QDBusMessage::ReplyMessage;
+    return bus_->SetActivationEnvironment(activation);
 }
 
 bool WaylandSession::StartInput() {
-    QDBusConnection bus = QDBusConnection(connectionName_);
+    QDBusConnection bus = QDBusConnection(bus_->ConnectionName());
     const QDBusMessage created =
         bus.call(QDBusMessage::createMethodCall(kMutterService, "/org/gnome/Mutter/RemoteDesktop",
                                                 "org.gnome.Mutter.RemoteDesktop", "CreateSession"));
@@ -150,7 +131,7 @@ void WaylandSession::Call(const QString& method, const QList<QVariant>& argument
     QDBusMessage message =
         QDBusMessage::createMethodCall(kMutterService, inputSession_, kMutterSession, method);
     message.setArguments(arguments);
-    QDBusConnection(connectionName_).call(message);
+    QDBusConnection(bus_->ConnectionName()).call(message);
 }
 
 void WaylandSession::Keys(const QList<quint32>& keysyms) const {

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "PrivateSessionBus.h"
 #include "WaylandDesktop.h"
 
 #include <QTemporaryDir>
 
 #include <memory>
-
-class QDBusConnection;
 
 // A headless GNOME Wayland session: a private session bus (with the desktop portal), mutter as
 // the compositor with one virtual monitor, and its XWayland. Input goes in through mutter's own
@@ -18,7 +17,7 @@ public:
 
     QProcessEnvironment Environment() const override;
     QString Name() const override { return QStringLiteral("GNOME (mutter)"); }
-    bool HasKeysPortal() const override { return true; }
+    bool AsksBeforeKeys() const override { return true; }
 
     // A key chord: every keysym pressed in order, then released in reverse.
     void Keys(const QList<quint32>& keysyms) const;
@@ -41,9 +40,8 @@ private:
     void Call(const QString& method, const QList<QVariant>& arguments) const;
 
     QTemporaryDir runtime_; // XDG_RUNTIME_DIR: the bus, the Wayland socket, XWayland's cookie
-    std::unique_ptr<QProcess> bus_;
+    std::unique_ptr<PrivateSessionBus> bus_;
     std::unique_ptr<QProcess> mutter_;
-    QString connectionName_;
     QString inputSession_;
     QString xauthority_;
 };

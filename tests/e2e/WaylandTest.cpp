@@ -1,5 +1,7 @@
-// The program on Wayland desktops (GNOME's mutter, sway; each with XWayland), pasting into a
-// native Wayland window. Every press and key goes in through the compositor, as a user's would.
+// The program on Wayland desktops (GNOME's mutter, KDE's KWin, sway; each with XWayland), pasting
+// into a native Wayland window. Every press and key goes in through the compositor, as a user's
+// would.
+#include "KWinSession.h"
 #include "SwaySession.h"
 #include "WaylandChatRun.h"
 #include "WaylandSession.h"
@@ -72,7 +74,8 @@ TEST_P(WaylandDesktopTest, ASnippetAndAPicturePasteIntoTheNativeWindowWhichKeeps
     StartAndAllowKeys();
     QElapsedTimer clickToText;
     ChooseEntry(2, 0, &clickToText);
-    EXPECT_EQ(chat.WaitForReport("paste-"), "paste-text " + kGreeting);
+    EXPECT_EQ(chat.WaitForReport("paste-"), "paste-text " + kGreeting)
+        << jolvex.Output().toStdString();
     std::cout << "[ measure  ] click to text in the native window: " << clickToText.elapsed()
               << " ms\n";
     ChooseEntry(1, 0);
@@ -231,6 +234,7 @@ TEST_P(WaylandDesktopTest, TheBarSitsWhereItWasPutAndPopupsOpenUnderTheirLabels)
 INSTANTIATE_TEST_SUITE_P(
     Desktops, WaylandDesktopTest,
     ::testing::Values(Desktop{"GNOME", [] { return std::make_unique<WaylandSession>(); }},
+                      Desktop{"KDE", [] { return std::make_unique<KWinSession>(); }},
                       Desktop{"sway", [] { return std::make_unique<SwaySession>(); }}),
     [](const ::testing::TestParamInfo<Desktop>& info) { return std::string(info.param.name); });
 } // namespace
