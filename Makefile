@@ -39,6 +39,7 @@ bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target jolvex_benchmarks
 	@cd $(BENCH_BUILD) && for b in bench/jolvex_bench_*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b"; fi; done
+	@cd $(BENCH_BUILD) && bench/jolvex_bench_wayland_load kde
 	@cd $(BENCH_BUILD) && bench/jolvex_bench_wayland_load sway
 
 # AddressSanitizer + UndefinedBehaviorSanitizer (clang): the unit and widget tests under them,

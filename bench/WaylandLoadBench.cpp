@@ -1,8 +1,9 @@
-// On a headless GNOME Wayland session with every core kept busy (stress-ng): alternating
-// pastes of two snippets into a native window (does each bring the snippet just chosen, and
-// how long from the click to the text), and presses on the native window while a popup is
-// open (does each close the popup without reaching the window), both at once after the label
-// press and once the popup shows.
+// On a headless Wayland session (GNOME, KDE or sway) with every core kept busy (stress-ng):
+// alternating pastes of two snippets into a native window (does each bring the snippet just chosen,
+// and how long from the click to the text), and presses on the native window while a popup is open
+// (does each close the popup without reaching the window), both at once after the label press and
+// once the popup shows.
+#include "KWinSession.h"
 #include "SwaySession.h"
 #include "WaylandChatRun.h"
 #include "WaylandSession.h"
@@ -99,11 +100,19 @@ PressCounts PressesWhileAPopupIsOpen(WaylandChatRun& run, bool onceSeen) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    // "sway" measures the pastes on a headless sway (data-control and a virtual keyboard); the
-    // default is GNOME (the RemoteDesktop portal), with the outside presses too.
-    const bool onSway = argc > 1 && qstrcmp(argv[1], "sway") == 0;
-    WaylandChatRun run(onSway ? std::unique_ptr<WaylandDesktop>(std::make_unique<SwaySession>())
-                              : std::make_unique<WaylandSession>());
+    // "sway" measures the pastes on a headless sway (data-control and a virtual keyboard), "kde"
+    // on KWin (data-control and KDE's RemoteDesktop portal); the default is GNOME (XWayland's
+    // clipboard and the portal). The outside presses are measured on GNOME and KDE.
+    const QByteArray desktop = argc > 1 ? QByteArray(argv[1]) : QByteArray("gnome");
+    const bool onSway = desktop == "sway";
+    std::unique_ptr<WaylandDesktop> session;
+    if (onSway)
+        session = std::make_unique<SwaySession>();
+    else if (desktop == "kde")
+        session = std::make_unique<KWinSession>();
+    else
+        session = std::make_unique<WaylandSession>();
+    WaylandChatRun run(std::move(session));
     if (const QString problem = run.Ready(); !problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;
