@@ -34,7 +34,8 @@ PasteCounts AlternatingPastes(WaylandChatRun& run) {
     for (int i = 0; i < kPastes; ++i) {
         const qsizetype before = run.chat.Reports().size();
         QElapsedTimer clock;
-        if (!run.ChooseEntry(2, i % 2, &clock).isEmpty()) {
+        if (const QString problem = run.ChooseEntry(2, i % 2, &clock); !problem.isEmpty()) {
+            std::fprintf(stderr, "paste %d: %s\n", i, qPrintable(problem.left(300)));
             ++counts.missing;
             continue;
         }
@@ -48,6 +49,7 @@ PasteCounts AlternatingPastes(WaylandChatRun& run) {
             },
             5000);
         if (pasted.isEmpty()) {
+            std::fprintf(stderr, "paste %d: nothing arrived in 5 s\n", i);
             ++counts.missing;
             continue;
         }

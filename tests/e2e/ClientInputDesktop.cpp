@@ -49,6 +49,10 @@ void ClientInputDesktop::Click(const QPoint& at, int) const {
     const QPoint from = pointerAt_;
     for (int i = 1; i < 4; ++i)
         MoveTo(from + (at - from) * i / 4);
+    // and moves on a little inside its target before it presses. (On sway, a press that comes
+    // with the very motion that entered an X window right after a popup closed is lost in
+    // XWayland.)
+    MoveTo(at + QPoint(1, 0));
     MoveTo(at);
     // XWayland learns of a pointer that enters one of its windows a moment after the compositor:
     // a press sent at once may reach the X window under the old place. Over a native window the

@@ -75,6 +75,17 @@ QRect WaylandChatRun::Label(int index) const {
     return LabelRects(session.Geometry(bar), shown)[index == 0 ? 0 : index + (pasted ? 1 : 0)];
 }
 
+bool WaylandChatRun::HoverUntilPreview(const QPoint& at) {
+    // A pointer that jumped there the moment the popup appeared may still count for the window
+    // below it, so the pointer rests there as a hand does, with a small move now and then.
+    for (int i = 0; i < 5; ++i) {
+        session.MoveTo(at + QPoint(i % 2, 0));
+        if (!session.WaitForWindow(kPreviewTitle, 2000).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 QString WaylandChatRun::ChooseEntry(int label, int row, QElapsedTimer* sinceClick) {
     session.Click(Label(label).center());
     const QString window = session.WaitForWindow(kMenuTitle);
@@ -84,8 +95,7 @@ QString WaylandChatRun::ChooseEntry(int label, int row, QElapsedTimer* sinceClic
     const QPoint entry(menu.x() + 40, menu.y() + 12 + row * 22);
     // The popup takes the pointer once the entry's preview shows: mutter may hand a press made
     // the moment a window appears to the window that was there before.
-    session.MoveTo(entry);
-    if (session.WaitForWindow(kPreviewTitle).isEmpty())
+    if (!HoverUntilPreview(entry))
         return QStringLiteral("no preview of the entry: the popup did not take the pointer");
     if (sinceClick)
         sinceClick->start();

@@ -33,6 +33,8 @@ public:
     // The label of the library's folder `index` (0: 系统) as the bar shows it now: after the
     // first paste 最近使用 stands after 系统 and the folders move right.
     QRect Label(int index) const;
+    // Rests the pointer on a popup's entry until its preview shows (the popup has the pointer).
+    bool HoverUntilPreview(const QPoint& at);
     // Opens the label's popup and clicks its entry in row `row` (snippets: one row each). The
     // clock, when given, starts at the click on the entry.
     QString ChooseEntry(int label, int row, QElapsedTimer* sinceClick = nullptr);

@@ -112,9 +112,6 @@ TEST_P(WaylandDesktopTest, EveryPasteBringsTheSnippetJustChosen) {
 }
 
 TEST_P(WaylandDesktopTest, APressOnTheNativeWindowClosesThePopupAndTheChatKeepsTheFocus) {
-    if (std::string(GetParam().name) == "sway")
-        GTEST_SKIP() << "on sway the press on a bar label after a popup closed reaches XWayland "
-                        "at a wrong place (y 0); not mended yet";
     StartAndAllowKeys();
     const auto pressesOnTheChat = [&] { return chat.Reports().count("pressed"); };
     const qsizetype pressesBefore = pressesOnTheChat();
@@ -161,38 +158,48 @@ TEST_F(WaylandTest, WithoutAPortalANoteAsksForCtrlV) {
 
 // Dragging inside the popups and across the bar's labels works on every desktop as on X11: the
 // drag stays within the program's windows, so the compositor never takes it over.
-TEST_P(WaylandDesktopTest, DragsReorderAFolderAndMoveAPictureAcrossTheLabels) {
-    if (std::string(GetParam().name) == "sway")
-        GTEST_SKIP() << "on sway the press on a bar label after a popup closed reaches XWayland "
-                        "at a wrong place (y 0); not mended yet";
-    TestPattern(QSize(40, 48)).save(jolvex.DataDir() + QStringLiteral("/表情/b.png"));
-    ASSERT_EQ(run.StartWithoutPortal().toStdString(), "");
-
-    session.Click(Label(1).center()); // 表情: a.png, b.png
-    ASSERT_FALSE(session.WaitForWindow(kMenuTitle).isEmpty());
-    QRect menu = session.Geometry(session.WaitForWindow(kMenuTitle));
-    const QPoint a(menu.x() + 2 + 22, menu.y() + 2 + 22);
+// Opens 表情 (a.png, b.png) with the pointer resting on b; returns the popup's place.
+QRect OpenPicturesAndRestOnTheSecond(WaylandChatRun& run) {
+    TestPattern(QSize(40, 48)).save(run.jolvex.DataDir() + QStringLiteral("/表情/b.png"));
+    EXPECT_EQ(run.StartWithoutPortal().toStdString(), "");
+    run.session.Click(run.Label(1).center());
+    const QString window = run.session.WaitForWindow(kMenuTitle);
+    if (window.isEmpty())
+        return {};
+    const QRect menu = run.session.Geometry(window);
     // The popup takes the pointer once b's preview shows: mutter may hand a press in a new
     // window's place to the window that was there a moment before.
-    session.MoveTo(a + QPoint(44, 0));
-    ASSERT_FALSE(session.WaitForWindow(kPreviewTitle, 5000).isEmpty()) << "no preview of b";
+    const QPoint b(menu.x() + 2 + 44 + 22, menu.y() + 2 + 22);
+    return run.HoverUntilPreview(b) ? menu : QRect();
+}
+
+TEST_P(WaylandDesktopTest, ADragReordersAFolder) {
+    const QRect menu = OpenPicturesAndRestOnTheSecond(run);
+    ASSERT_TRUE(menu.isValid()) << "no popup with b's preview";
+    const QPoint a(menu.x() + 2 + 22, menu.y() + 2 + 22);
     session.Drag(a + QPoint(44, 0), a); // b onto a
     const QString order = jolvex.DataDir() + "/表情/Order.ini";
-    ASSERT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(WaitUntil([&] {
         return QFile::exists(order) && readTextLines(order) == QStringList({"b.png", "a.png"});
     })) << "the reorder was not written\n"
         << jolvex.Output().toStdString();
-    ASSERT_FALSE(session.WaitForWindow(kMenuTitle).isEmpty()) << "the popup stays open";
+    EXPECT_FALSE(session.WaitForWindow(kMenuTitle).isEmpty()) << "the popup stays open";
+}
 
-    // a.png, now second, across the 文字 label onto its first snippet: the popup switches
-    // to 文字 on the way, and the drop moves the file.
-    menu = session.Geometry(session.WaitForWindow(kMenuTitle));
-    const QPoint second(menu.x() + 2 + 44 + 22, menu.y() + 2 + 22);
+TEST_P(WaylandDesktopTest, ADragAcrossTheLabelsMovesAPictureIntoAnotherFolder) {
+    if (std::string(GetParam().name) == "sway")
+        GTEST_SKIP() << "sway sends a held button's motion relative to where the window was at "
+                        "the press, and the popup moves to the other label: the drop lands "
+                        "beside its target; not mended yet";
+    const QRect menu = OpenPicturesAndRestOnTheSecond(run);
+    ASSERT_TRUE(menu.isValid()) << "no popup with b's preview";
+    // b across the 文字 label onto its first snippet: the popup switches to 文字 on the way,
+    // and the drop moves the file.
+    const QPoint b(menu.x() + 2 + 44 + 22, menu.y() + 2 + 22);
     const QPoint words = Label(2).center();
-    session.MoveTo(second); // the compositor takes the move before the press, in order
     session.Button(true);
-    session.Glide(second, second + QPoint(0, -8));
-    session.Glide(second + QPoint(0, -8), words);
+    session.Glide(b, b + QPoint(0, -8));
+    session.Glide(b + QPoint(0, -8), words);
     QRect switched;
     const bool shown = WaitUntil([&] {
         const QString window = session.WaitForWindow(kMenuTitle, 200);
@@ -204,10 +211,10 @@ TEST_P(WaylandDesktopTest, DragsReorderAFolderAndMoveAPictureAcrossTheLabels) {
         session.Glide(words, snippet);
     session.Button(false);
     ASSERT_TRUE(shown) << "the popup did not switch to 文字";
-    EXPECT_TRUE(WaitUntil([&] { return QFile::exists(jolvex.DataDir() + "/文字/a.png"); }))
+    EXPECT_TRUE(WaitUntil([&] { return QFile::exists(jolvex.DataDir() + "/文字/b.png"); }))
         << "the picture was not moved\n"
         << jolvex.Output().toStdString();
-    EXPECT_FALSE(QFile::exists(jolvex.DataDir() + "/表情/a.png"));
+    EXPECT_FALSE(QFile::exists(jolvex.DataDir() + "/表情/b.png"));
 }
 
 // The bar sits where it was put, never has the focus, and a popup opens under its label.
