@@ -188,15 +188,16 @@ TEST_P(WaylandDesktopTest, ADragReordersAFolder) {
 
 TEST_P(WaylandDesktopTest, ADragAcrossTheLabelsMovesAPictureIntoAnotherFolder) {
     if (std::string(GetParam().name) == "sway")
-        GTEST_SKIP() << "sway sends a held button's motion relative to where the window was at "
-                        "the press, and the popup moves to the other label: the drop lands "
-                        "beside its target; not mended yet";
+        GTEST_SKIP() << "sway keeps no grab for a pressed override-redirect window: the pointer "
+                        "entering the bar gives it the pointer, and XWayland then lets the held "
+                        "button up, which ends the drag there";
     const QRect menu = OpenPicturesAndRestOnTheSecond(run);
     ASSERT_TRUE(menu.isValid()) << "no popup with b's preview";
     // b across the 文字 label onto its first snippet: the popup switches to 文字 on the way,
     // and the drop moves the file.
     const QPoint b(menu.x() + 2 + 44 + 22, menu.y() + 2 + 22);
     const QPoint words = Label(2).center();
+    session.MoveTo(b); // the compositor takes the move before the press, in order
     session.Button(true);
     session.Glide(b, b + QPoint(0, -8));
     session.Glide(b + QPoint(0, -8), words);
