@@ -232,7 +232,7 @@ TEST_P(BrowserDropTest, APictureAndALinkedWebpFromAPageComeInBeforeTheEntry) {
     QString output;
     const QString lastLine =
         b.savesOwnFile ? "the drag's source saved its file" : "a drop from another program";
-    EXPECT_TRUE(WaitUntil([&] { return (output += jolvex.Output()).contains(lastLine); }))
+    EXPECT_TRUE(WaitUntil([&] { return (output = jolvex.Output()).contains(lastLine); }))
         << output.toStdString();
     for (const char* measured : {"a drop from another program offers", "the drag's source saved"}) {
         const qsizetype at = output.indexOf(QString::fromUtf8(measured));
@@ -257,8 +257,8 @@ TEST_P(BrowserDropTest, APictureAndALinkedWebpFromAPageComeInBeforeTheEntry) {
     EXPECT_EQ(came.pixel(48, 48), qRgb(0, 0, 0));
     EXPECT_EQ(readTextLines(jolvex.DataDir() + "/表情/Order.ini"),
               QStringList({"a.png", "yel.png", "dance.gif", "b.png"}));
-    output += jolvex.Output();
-    EXPECT_FALSE(output.contains("did not save a whole picture")) << "waited out the timer";
+    EXPECT_FALSE(jolvex.Output().contains("did not save a whole picture"))
+        << "waited out the timer";
     EXPECT_EQ(server.requestsFor("/media/yel.webp"), fetchedBeforeDrag) << "nothing was fetched";
 }
 

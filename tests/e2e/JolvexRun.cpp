@@ -88,5 +88,7 @@ bool JolvexRun::EndedCleanly() const {
 }
 
 QString JolvexRun::Output() const {
-    return process_ ? QString::fromUtf8(process_->readAll()) : QString();
+    if (process_)
+        output_ += QString::fromUtf8(process_->readAll());
+    return output_;
 }

@@ -47,12 +47,14 @@ public:
     bool WaitForExit(int timeoutMs = 10000);
     // After WaitForExit: whether the program ended by itself with exit code 0.
     bool EndedCleanly() const;
+    // Everything the program wrote so far (standard output and error).
     QString Output() const;
 
 private:
     const XSession& session_;
     QTemporaryDir folder_;
     std::unique_ptr<QProcess> process_;
+    mutable QString output_; // what was read from the process so far
     QMap<QString, QString> overrides_;
     QString program_;
 };

@@ -19,6 +19,7 @@ public:
 
     QProcessEnvironment Environment() const override;
     QString Name() const override { return QStringLiteral("sway"); }
+    bool KeysThroughPortal() const override { return false; }
     bool AsksBeforeKeys() const override { return false; }
 
     // Presses `key` ("Escape", "ctrl+v", a letter) whatever has the focus.

@@ -55,10 +55,18 @@ QString WaylandChatRun::StartAndAnswerThePortal(bool grant) {
 QString WaylandChatRun::StartAndAllowKeys() {
     if (session.AsksBeforeKeys())
         return StartAndAnswerThePortal(true);
+    jolvex.OverrideEnvironment("QT_LOGGING_RULES", "jolvex.x11.info=true");
     if (!jolvex.Start())
         return QStringLiteral("the program did not start");
     bar = jolvex.WaitForBar();
-    return bar.isEmpty() ? QStringLiteral("no bar") : QString();
+    if (bar.isEmpty())
+        return QStringLiteral("no bar");
+    // A portal that asks nothing still answers a moment after the start.
+    if (session.KeysThroughPortal() &&
+        !WaitUntil([&] { return jolvex.Output().contains("keyboard control through"); }, 30000))
+        return QStringLiteral("the portal gave no keyboard control; the program said:\n") +
+               jolvex.Output();
+    return {};
 }
 
 QString WaylandChatRun::StartWithoutPortal() {

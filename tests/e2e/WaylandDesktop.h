@@ -17,6 +17,9 @@ public:
     // KDE's lets a program outside a sandbox in without one), which takes the keyboard focus
     // while it is open.
     virtual bool AsksBeforeKeys() const = 0;
+    // Whether the program's keys go through the desktop's RemoteDesktop portal (GNOME, KDE);
+    // else through a virtual keyboard of its own (wlroots).
+    virtual bool KeysThroughPortal() const = 0;
     // Turns on "allow remote interaction" in the portal's dialog and shares, or cancels.
     virtual void GrantPortalDialog() const {}
     virtual void DeclinePortalDialog() const {}

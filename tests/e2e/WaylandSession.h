@@ -17,6 +17,7 @@ public:
 
     QProcessEnvironment Environment() const override;
     QString Name() const override { return QStringLiteral("GNOME (mutter)"); }
+    bool KeysThroughPortal() const override { return true; }
     bool AsksBeforeKeys() const override { return true; }
 
     // A key chord: every keysym pressed in order, then released in reverse.

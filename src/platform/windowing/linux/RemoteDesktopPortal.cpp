@@ -190,6 +190,7 @@ void RemoteDesktopPortal::started(const QVariantMap& results) {
     if (!restore.isEmpty() && tokens_.save)
         tokens_.save(restore);
     state_ = State::Started;
+    qCInfo(lcX11) << "keyboard control through the RemoteDesktop portal";
     // The compositor makes the portal's keyboard device with its first key; a paste's keys
     // sent into a device still being made were lost. A lone Ctrl does nothing anywhere
     // (unlike Shift, which switches many input methods).
