@@ -1,5 +1,6 @@
 #include "app/PopupActions.h"
 
+#include "app/CopyInTask.h"
 #include "app/PasteReport.h"
 #include "base/FileRoutines.h"
 #include "base/NameCompare.h"
@@ -26,6 +27,8 @@ PopupActions::PopupActions(Platform& platform, Library& library, FolderPopup& po
     connect(&popup_, &FolderPopup::incomingDropRequested, this, &PopupActions::dropIncoming);
     connect(&popup_, &FolderPopup::shown, &notice_, &QWidget::hide);
 }
+
+PopupActions::~PopupActions() = default;
 
 void PopupActions::activate(const QString& path, NodeKind kind, int index) {
     switch (kind) {
@@ -82,21 +85,72 @@ void PopupActions::drop(FolderPopup* into, const QString& source, int index) {
 void PopupActions::dropIncoming(FolderPopup* into, const DroppedData& data, int index) {
     LibraryNode* folder = into->node();
     LibraryNode* before = folder->childOrNull(index);
+    if (!data.files.isEmpty()) {
+        waitingCopies_.push_back({data.files, folder->path(), folder->caption(),
+                                  before ? nodeName(before->path()) : QString()});
+        if (!copying_)
+            startNextCopy();
+        return;
+    }
     CopyInReport report;
-    if (!data.files.isEmpty())
-        report = copyIntoFolder(data.files, folder, before);
-    else if (!data.pictureBytes.isEmpty())
+    if (!data.pictureBytes.isEmpty())
         report = addPictureFile(
             data.pictureBytes,
             droppedPictureName(data.pictureAddress, QDateTime::currentDateTime()), folder, before);
     else
         report.refused << (data.pictureAddress.isEmpty() ? QStringLiteral("?")
                                                          : data.pictureAddress);
-    reportCopyIn(into, report, !data.files.isEmpty());
+    reportCopyIn(folder->path(), folder->caption(), report, false);
+}
+
+void PopupActions::startNextCopy() {
+    if (waitingCopies_.empty())
+        return;
+    const WaitingCopy copy = waitingCopies_.front();
+    waitingCopies_.pop_front();
+    copyClock_.start();
+    copying_ = std::make_unique<CopyInTask>(
+        copy.sources, copy.folderPath, copy.beforeName,
+        [this, caption = copy.caption](qint64 copied, qint64 total) {
+            showCopyProgress(caption, copied, total);
+        },
+        [this, copy](const CopyInReport& report) { copyFinished(copy, report); });
+    copying_->start();
+}
+
+void PopupActions::showCopyProgress(const QString& caption, qint64 copied, qint64 total) {
+    // A short copy says nothing until it ends; the note never covers an open popup.
+    constexpr qint64 kQuietMs = 500;
+    if (copyClock_.elapsed() < kQuietMs || popup_.isVisible() || !copying_)
+        return;
+    const qint64 percent = total > 0 ? copied * 100 / total : 0;
+    notice_.showWorking(
+        bar_.frameGeometry(),
+        QStringLiteral("正在添加到 \"%1\"：%2%\n点此停止").arg(caption).arg(percent), [this] {
+            if (copying_)
+                copying_->stop();
+        });
+}
+
+void PopupActions::copyFinished(const WaitingCopy& copy, const CopyInReport& report) {
+    // Called by the task itself: it goes once this call has returned.
+    copying_.release()->deleteLater();
+    if (notice_.isVisible() && notice_.text().startsWith(QStringLiteral("正在添加到")))
+        notice_.hide();
+    reportCopyIn(copy.folderPath, copy.caption, report, true);
+    startNextCopy();
+}
+
+FolderPopup* PopupActions::popupShowing(const QString& path) const {
+    for (FolderPopup* open = &popup_; open && open->isVisible(); open = open->submenu())
+        if (open->node() && open->node()->path() == path)
+            return open;
+    return nullptr;
 }
 
 void PopupActions::addSnippet(FolderPopup* into, const QString& text) {
-    reportCopyIn(into, addSnippetFile(text, into->node()), false);
+    reportCopyIn(into->node()->path(), into->node()->caption(), addSnippetFile(text, into->node()),
+                 false);
 }
 
 void PopupActions::tellNotPasted(const QString& path, const std::exception_ptr& failure) {
@@ -113,13 +167,18 @@ void PopupActions::tell(const QString& text) {
     notice_.showBeside(bar_.frameGeometry(), text);
 }
 
-void PopupActions::reportCopyIn(FolderPopup* into, const CopyInReport& report, bool fromFiles) {
-    const QString caption = into->node()->caption();
-    into->refill();
+void PopupActions::reportCopyIn(const QString& folderPath, const QString& caption,
+                                const CopyInReport& report, bool fromFiles) {
+    if (FolderPopup* showing = popupShowing(folderPath))
+        showing->refill();
     QStringList lines;
     if (report.error)
         lines << QStringLiteral("添加到 \"%1\" 时出现错误。").arg(caption)
               << errorText(*report.error);
+    if (report.stopped)
+        lines << QStringLiteral("已停止添加到 \"%1\"，之前添加的 %2 项保留。")
+                     .arg(caption)
+                     .arg(report.added.size());
     constexpr int kMostNamesListed = 10;
     if (fromFiles && !report.refused.isEmpty()) {
         lines << QStringLiteral("以下项目不是图片或文本，没有添加：")

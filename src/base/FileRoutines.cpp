@@ -122,6 +122,63 @@ bool writeNewFile(const QString& target, const QByteArray& bytes, std::optional<
                           moveError ? moveError->errorNumber() : 0));
 }
 
+bool copyToNewFile(const QString& source, const QString& target, const CopyProgress& progress,
+                   std::optional<FileError>* error, QString* writtenTo) {
+    constexpr qint64 kChunkBytes = 1 << 20;
+    const QString folder = target.left(target.lastIndexOf(PathSeparator));
+    auto fail = [&](FileProblem problem, const QString& path, int number) {
+        if (error)
+            error->emplace(problem, QDir::cleanPath(path), number);
+        return false;
+    };
+    if (!QFileInfo(folder).permission(QFile::WriteOwner)) // read-only, also for root
+        return fail(FileProblem::ReadOnlyFolder, target, 0);
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(FileProblem::ReadFailed, source, errno);
+    if (in.isSequential()) // a pipe or a device would never end
+        return fail(FileProblem::NotPlainFile, source, 0);
+    QFile out(folder + QStringLiteral("/.jolvex-incoming-") +
+              QString::number(QRandomGenerator::global()->generate64(), 16));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return fail(FileProblem::WriteFailed, target, errno);
+    QByteArray chunk(kChunkBytes, Qt::Uninitialized);
+    qint64 written = 0;
+    bool copied = false;
+    for (;;) {
+        const qint64 got = in.read(chunk.data(), kChunkBytes);
+        if (got < 0) {
+            fail(FileProblem::ReadFailed, source, errno);
+            break;
+        }
+        if (got == 0) {
+            copied = out.flush();
+            if (!copied)
+                fail(FileProblem::WriteFailed, target, errno);
+            break;
+        }
+        if (out.write(chunk.constData(), got) != got) {
+            fail(FileProblem::WriteFailed, target, errno);
+            break;
+        }
+        written += got;
+        if (progress && !progress(written))
+            break; // stopped: no error
+    }
+    out.close();
+    if (!copied) {
+        out.remove();
+        return false;
+    }
+    std::optional<FileError> moveError;
+    if (moveNoReplace(out.fileName(), target, &moveError, writtenTo))
+        return true;
+    out.remove();
+    const bool noName = moveError && moveError->problem() == FileProblem::NoFreeName;
+    return fail(noName ? FileProblem::NoFreeName : FileProblem::WriteFailed, target,
+                moveError ? moveError->errorNumber() : 0);
+}
+
 bool makeNewFolder(const QString& target, std::optional<FileError>* error, QString* madeAt) {
     const QString folder = target.left(target.lastIndexOf(PathSeparator));
     if (!QFileInfo(folder).permission(QFile::WriteOwner)) { // read-only, also for root

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The entries of `folder` ("." and ".." included) in name order, names compared as
@@ -45,6 +46,14 @@ bool moveNoReplace(const QString& from, const QString& target,
 // under the name (it is written aside, then moved in). `writtenTo` receives the path used.
 bool writeNewFile(const QString& target, const QByteArray& bytes,
                   std::optional<FileError>* error = nullptr, QString* writtenTo = nullptr);
+// Called after each chunk of a copy with the bytes written so far; false stops the copy.
+using CopyProgress = std::function<bool(qint64 written)>;
+// Copies the regular file at `source` to a new file at `target`, as writeNewFile writes one
+// (never overwriting, never a half-written file under the name), a chunk at a time: memory
+// stays bounded whatever the file's size. A copy that `progress` stops leaves nothing behind
+// and returns false without an error.
+bool copyToNewFile(const QString& source, const QString& target, const CopyProgress& progress,
+                   std::optional<FileError>* error = nullptr, QString* writtenTo = nullptr);
 // Makes a new, empty folder at `target`, or under a free name made from it.
 bool makeNewFolder(const QString& target, std::optional<FileError>* error = nullptr,
                    QString* madeAt = nullptr);

@@ -4,6 +4,7 @@
 #include "base/NameCompare.h"
 #include "library/EntryDrop.h"
 #include "library/EntryName.h"
+#include "library/FolderScan.h"
 #include "library/LibraryNode.h"
 #include "library/OrderFile.h"
 #include "picture/ForeignPicture.h"
@@ -35,9 +36,8 @@ QString withPictureExtension(const QString& name, PictureKind kind) {
     if (pictureKindOf(name) == kind)
         return name;
     const QString extension = extractExtension(name);
-    const QString stem = isPictureFormatExtension(extension)
-                             ? name.left(name.size() - extension.size())
-                             : name;
+    const QString stem =
+        isPictureFormatExtension(extension) ? name.left(name.size() - extension.size()) : name;
     return stem + pictureExtension(kind);
 }
 
@@ -45,6 +45,39 @@ QString withPictureExtension(const QString& name, PictureKind kind) {
 QString fitPictureName(const QString& name, PictureKind kind) {
     return fitEntryName(withPictureExtension(name, kind), false,
                         QStringLiteral("图片") + pictureExtension(kind));
+}
+
+// A copy under way: its control, and the bytes copied before the file now being copied.
+struct CopyRun {
+    const CopyInControl& control;
+    qint64 total = 0;
+    qint64 done = 0;
+
+    bool stopRequested() const { return control.stop && control.stop->load(); }
+    void tell(qint64 copied) const {
+        if (control.progress)
+            control.progress(copied, total);
+    }
+};
+
+// The bytes of the regular files among `sources` and inside its folders, links left out.
+qint64 bytesToCopy(const QStringList& sources) {
+    qint64 total = 0;
+    for (const QString& source : sources) {
+        const QFileInfo info(source);
+        if (info.isSymLink())
+            continue;
+        if (info.isFile()) {
+            total += info.size();
+        } else if (info.isDir()) {
+            QStringList inside;
+            for (const DirEntry& entry : listFolder(source))
+                if (entry.name != u"." && entry.name != u".." && !entry.link)
+                    inside << source + PathSeparator + entry.name;
+            total += bytesToCopy(inside);
+        }
+    }
+    return total;
 }
 
 // Writes `bytes` as a new file named `name` (numbered when taken) in `folder`.
@@ -58,10 +91,16 @@ bool writeCopy(const QString& folder, const QString& name, const QByteArray& byt
     return true;
 }
 
-// Copies one plain file, or refuses it; false when the copy failed (`report.error` says why).
-bool copyFile(const QString& source, const QString& folder, QString* copiedAs,
-              CopyInReport& report) {
+// Copies one plain file, or refuses it; false when the copy failed (`report.error` says why)
+// or was stopped (`report.stopped`).
+bool copyFile(const QString& source, const QString& folder, QString* copiedAs, CopyInReport& report,
+              CopyRun& run) {
+    if (run.stopRequested()) {
+        report.stopped = true;
+        return false;
+    }
     const QString name = nodeName(source);
+    const qint64 size = QFileInfo(source).size();
     QString targetName;
     if (isSnippetName(name)) {
         targetName = fitEntryName(name, false, QStringLiteral("文本.txt"));
@@ -70,28 +109,37 @@ bool copyFile(const QString& source, const QString& folder, QString* copiedAs,
         if (kind == PictureKind::None) {
             // WebP and other formats Qt's plugins read come in as PNG.
             const QByteArray png = foreignPictureFileAsPng(source);
+            run.done += size;
+            run.tell(run.done);
             if (png.isEmpty()) {
                 report.refused << name;
                 return true;
             }
-            return writeCopy(folder, fitPictureName(name, PictureKind::Png), png, copiedAs,
-                             report);
+            return writeCopy(folder, fitPictureName(name, PictureKind::Png), png, copiedAs, report);
         }
         targetName = fitPictureName(name, kind);
     }
-    QByteArray bytes;
-    try {
-        bytes = readWholeFile(source);
-    } catch (const FileError& error) {
-        report.error = error;
+    QString writtenTo;
+    const bool copied = copyToNewFile(
+        source, folder + PathSeparator + targetName,
+        [&](qint64 written) {
+            run.tell(run.done + written);
+            return !run.stopRequested();
+        },
+        &report.error, &writtenTo);
+    run.done += size;
+    if (!copied) {
+        report.stopped = !report.error;
         return false;
     }
-    return writeCopy(folder, targetName, bytes, copiedAs, report);
+    if (copiedAs)
+        *copiedAs = nodeName(writtenTo);
+    return true;
 }
 
 // Copies a folder with the pictures, snippets and folders inside it.
 bool copyFolder(const QString& source, const QString& folder, QString* copiedAs,
-                CopyInReport& report) {
+                CopyInReport& report, CopyRun& run) {
     QString madeAt;
     const QString name = fitEntryName(nodeName(source), true, QStringLiteral("文件夹"));
     if (!makeNewFolder(folder + PathSeparator + name, &report.error, &madeAt))
@@ -107,8 +155,8 @@ bool copyFolder(const QString& source, const QString& folder, QString* copiedAs,
             continue;
         }
         const bool copied = entry.type == EntryType::Folder
-                                ? copyFolder(inside, madeAt, nullptr, report)
-                                : copyFile(inside, madeAt, nullptr, report);
+                                ? copyFolder(inside, madeAt, nullptr, report, run)
+                                : copyFile(inside, madeAt, nullptr, report, run);
         if (!copied)
             return false;
     }
@@ -128,9 +176,10 @@ void listNewEntries(LibraryNode* folder, LibraryNode* before, CopyInReport& repo
 }
 } // namespace
 
-CopyInReport copyIntoFolder(const QStringList& sources, LibraryNode* folder, LibraryNode* before) {
+CopyInReport copyFilesInto(const QStringList& sources, const QString& target,
+                           const CopyInControl& control) {
     CopyInReport report;
-    const QString target = folder->path();
+    CopyRun run{control, control.progress ? bytesToCopy(sources) : 0};
     for (const QString& source : sources) {
         const QFileInfo info(source);
         if (info.isSymLink() || !info.exists()) {
@@ -145,20 +194,46 @@ CopyInReport copyIntoFolder(const QStringList& sources, LibraryNode* folder, Lib
                 report.refused << nodeName(source);
                 continue;
             }
-            copied = copyFolder(source, target, &copiedAs, report);
+            copied = copyFolder(source, target, &copiedAs, report, run);
         } else if (info.isFile()) {
-            copied = copyFile(source, target, &copiedAs, report);
+            copied = copyFile(source, target, &copiedAs, report, run);
         } else {
             report.refused << nodeName(source);
             continue;
         }
+        // A folder stopped or failed half way stays with what it holds.
         if (!copiedAs.isEmpty())
             report.added << copiedAs;
         if (!copied)
             break;
     }
+    return report;
+}
+
+CopyInReport copyIntoFolder(const QStringList& sources, LibraryNode* folder, LibraryNode* before) {
+    CopyInReport report = copyFilesInto(sources, folder->path());
     listNewEntries(folder, before, report);
     return report;
+}
+
+void listCopiedEntries(const QString& folderPath, const QString& beforeName, CopyInReport& report) {
+    if (report.added.isEmpty())
+        return;
+    // The folder as it is now, without the new entries, which go where they were dropped.
+    LibraryNode folder(nodeName(folderPath), folderPath, NodeKind::Folder);
+    try {
+        loadFolderItems(&folder);
+    } catch (const FileError& error) {
+        if (!report.error)
+            report.error = error;
+    }
+    for (int i = folder.childCount() - 1; i >= 0; --i)
+        if (report.added.contains(nodeName(folder.child(i)->path())))
+            folder.removeChild(i);
+    LibraryNode* before = beforeName.isEmpty()
+                              ? nullptr
+                              : folder.childWithPath(folderPath + PathSeparator + beforeName);
+    listNewEntries(&folder, before, report);
 }
 
 CopyInReport addPictureFile(const QByteArray& bytes, const QString& name, LibraryNode* folder,

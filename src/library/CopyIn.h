@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <functional>
 #include <optional>
 
 class LibraryNode;
@@ -16,6 +18,17 @@ struct CopyInReport {
     QStringList added;   // the new entries' names in the folder, in the order dropped
     QStringList refused; // the names of what was left out: neither a picture nor a snippet
     std::optional<FileError> error; // the first failure; what was added before it stays
+    bool stopped = false;           // stopped by its control; what was added before stays
+};
+
+// How a copy-in that runs off the GUI thread tells its progress and is stopped.
+struct CopyInControl {
+    // Called from the copying thread now and then with the bytes copied so far and the bytes
+    // of every file to copy.
+    std::function<void(qint64 copied, qint64 total)> progress;
+    // Once set, the copy ends after the chunk being written; that file goes, the ones before
+    // stay.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 // Copies the files and folders at `sources` into the folder of `folder` (whose children are
@@ -25,6 +38,16 @@ struct CopyInReport {
 // name becomes "name (2)". The sources are only read. The folder's Order.ini lists the new
 // entries in front of the child `before` (null: at the end).
 CopyInReport copyIntoFolder(const QStringList& sources, LibraryNode* folder, LibraryNode* before);
+
+// The files' part of copyIntoFolder, on paths alone, safe off the GUI thread: copies `sources`
+// into the folder at `target`, each file a chunk at a time, and leaves Order.ini to
+// listCopiedEntries.
+CopyInReport copyFilesInto(const QStringList& sources, const QString& target,
+                           const CopyInControl& control = {});
+// Lists `report.added` in the Order.ini of the folder at `folderPath`, read as it is now, in
+// front of its entry named `beforeName` (empty, or gone meanwhile: at the end). A failure to
+// write goes into `report.error` when it holds none.
+void listCopiedEntries(const QString& folderPath, const QString& beforeName, CopyInReport& report);
 
 // Saves the bytes of a picture (dropped from a web page) as a new file in the folder, named
 // `name` with the extension its content calls for; refused when the bytes are no picture.

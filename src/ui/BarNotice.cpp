@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kPadding = 6;
@@ -29,6 +30,20 @@ void BarNotice::showBeside(const QRect& anchor) {
 }
 
 void BarNotice::showBeside(const QRect& anchor, const QString& text) {
+    onPress_ = nullptr;
+    place(anchor, text);
+    // A line more to read, a second more to read it.
+    hideTimer_.start(ShownMs + 1000 * static_cast<int>(text_.count(u'\n')));
+}
+
+void BarNotice::showWorking(const QRect& anchor, const QString& text,
+                            std::function<void()> onPress) {
+    onPress_ = std::move(onPress);
+    hideTimer_.stop();
+    place(anchor, text);
+}
+
+void BarNotice::place(const QRect& anchor, const QString& text) {
     text_ = text;
     const QFontMetrics metrics(font());
     const QSize size = metrics.size(0, text_) + QSize(2 * kPadding, 2 * kPadding);
@@ -41,8 +56,6 @@ void BarNotice::showBeside(const QRect& anchor, const QString& text) {
     setGeometry(QRect(at, size));
     show();
     raise();
-    // A line more to read, a second more to read it.
-    hideTimer_.start(ShownMs + 1000 * static_cast<int>(text_.count(u'\n')));
     update();
 }
 
@@ -57,5 +70,8 @@ void BarNotice::paintEvent(QPaintEvent*) {
 }
 
 void BarNotice::mousePressEvent(QMouseEvent*) {
+    const std::function<void()> onPress = std::exchange(onPress_, nullptr);
     hide();
+    if (onPress)
+        onPress();
 }

@@ -10,7 +10,11 @@
 #include "support/TempTree.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+
+#include <algorithm>
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -210,3 +214,69 @@ TEST(PictureContent, KindByTheFirstBytes) {
     EXPECT_EQ(pictureKindOfBytes("\x89PNG"), PictureKind::None) << "cut short";
 }
 } // namespace
+
+// A copy off the GUI thread: a big file goes in chunks (the progress says how far, of how
+// much), and a stop ends it after the chunk under way: the file being copied leaves nothing
+// behind, the ones before stay, and Order.ini lists those where they were dropped.
+namespace {
+QByteArray BigPicture(const QByteArray& png, qsizetype size) {
+    // A PNG's bytes, then padding: a picture by its first bytes, big enough for many chunks.
+    QByteArray bytes = png;
+    bytes.append(size - png.size(), '\x5a');
+    return bytes;
+}
+} // namespace
+
+TEST_F(CopyIn, ABigFileGoesInChunksAndAStopKeepsWhatCameBefore) {
+    outside.Write("first.png", png);
+    outside.Write("big.png", BigPicture(png, 6 << 20));
+    outside.Write("after.png", png);
+    const QStringList sources{outside / "first.png", outside / "big.png", outside / "after.png"};
+
+    QList<qint64> told;
+    qint64 totalTold = 0;
+    CopyInControl watch;
+    watch.progress = [&](qint64 copied, qint64 total) {
+        told << copied;
+        totalTold = total;
+    };
+    QDir().mkpath(outside / "copy-whole");
+    const CopyInReport whole = copyFilesInto(sources, outside / "copy-whole", watch);
+    EXPECT_FALSE(whole.error);
+    EXPECT_EQ(whole.added, QStringList({"first.png", "big.png", "after.png"}));
+    EXPECT_EQ(outside.Read("copy-whole/big.png"), outside.Read("big.png"));
+    EXPECT_EQ(totalTold, 2 * png.size() + (6 << 20));
+    EXPECT_GE(told.size(), 6) << "one report a chunk at least";
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+
+    std::atomic<bool> stop{false};
+    CopyInControl stopping;
+    stopping.stop = &stop;
+    stopping.progress = [&](qint64 copied, qint64) {
+        if (copied > png.size()) // within the big file
+            stop = true;
+    };
+    CopyInReport stopped = copyFilesInto(sources, library / "表情", stopping);
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_FALSE(stopped.error);
+    EXPECT_EQ(stopped.added, QStringList({"first.png"}));
+    listCopiedEntries(library / "表情", "b.png", stopped);
+    EXPECT_FALSE(stopped.error);
+    EXPECT_EQ(Order(), QStringList({"a.png", "first.png", "b.png"}));
+    EXPECT_EQ(library.Names("表情"), QStringList({"Order.ini", "a.png", "b.png", "first.png"}))
+        << "no part of big.png, under its name or aside";
+}
+
+// The entries listed go in front of the one named, also after other changes to the folder
+// meanwhile; a name gone meanwhile puts them at the end.
+TEST_F(CopyIn, CopiedEntriesAreListedInTheFolderAsItIsNow) {
+    outside.Write("n.png", png);
+    CopyInReport report = copyFilesInto({outside / "n.png"}, library / "表情");
+    library.Write("表情/c.png", png); // came meanwhile
+    listCopiedEntries(library / "表情", "b.png", report);
+    EXPECT_EQ(Order(), QStringList({"a.png", "n.png", "b.png", "c.png"}));
+
+    report = copyFilesInto({outside / "n.png"}, library / "表情");
+    listCopiedEntries(library / "表情", "gone.png", report);
+    EXPECT_EQ(Order(), QStringList({"a.png", "n.png", "b.png", "c.png", "n (2).png"}));
+}

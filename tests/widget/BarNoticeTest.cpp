@@ -2,6 +2,8 @@
 #include "platform/windowing/Platform.h"
 #include "ui/ScreenMetrics.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,5 +34,24 @@ TEST(BarNotice, SitsBesideTheBarOnTheScreen) {
                   4);
         notice.hide();
     }
+}
+
+// Work under way: a press on its note stops the work; a note shown after it is a plain one
+// again, which a press only hides.
+TEST(BarNotice, AWorkingNoteStaysAndAPressStopsTheWork) {
+    const std::unique_ptr<Platform> platform = createNativePlatform();
+    BarNotice notice(*platform);
+    const QRect bar(screenRect().left() + 300, screenRect().top(), 90, 26);
+    int stops = 0;
+    notice.showWorking(bar, QStringLiteral("正在添加到 \"表情\"：40%"), [&] { ++stops; });
+    EXPECT_TRUE(notice.isVisible());
+    QTest::mousePress(&notice, Qt::LeftButton);
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(notice.isVisible());
+
+    notice.showWorking(bar, QStringLiteral("正在添加"), [&] { ++stops; });
+    notice.showBeside(bar, QStringLiteral("已添加"));
+    QTest::mousePress(&notice, Qt::LeftButton);
+    EXPECT_EQ(stops, 1) << "the plain note stops nothing";
 }
 } // namespace

@@ -5,7 +5,9 @@
 #include "base/TextCodec.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QMimeData>
+#include <QTest>
 #include <QUrl>
 
 namespace {
@@ -27,6 +29,10 @@ protected:
     }
     // A drag of `mime` from another program enters the view, moves to `point` and drops there;
     // whether the view took the drop.
+    // Dropped files are copied on a thread of their own; the popup and Order.ini follow.
+    bool WaitForCopies() {
+        return QTest::qWaitFor([&] { return !actions->isCopying(); }, 20000);
+    }
     bool DropAt(QMimeData& mime, QPoint point) {
         QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton,
                               Qt::NoModifier);
@@ -72,7 +78,12 @@ TEST_F(IncomingDrop, FilesDroppedOnAnEntryComeInBeforeIt) {
     menu->show();
     QMimeData mime;
     SetFiles(mime, {outside / "new.png", outside / "note.txt", outside / "setup.exe"});
+    ASSERT_FALSE(QFile::exists(library / "表情/Order.ini"));
     ASSERT_TRUE(DropAt(mime, View().cellRect(1).center())); // on b.png
+    // The drop returns at once; the files come in on a thread of their own.
+    EXPECT_TRUE(actions->isCopying());
+    EXPECT_FALSE(QFile::exists(library / "表情/Order.ini"));
+    ASSERT_TRUE(WaitForCopies());
 
     EXPECT_EQ(readTextLines(library / "表情/Order.ini"),
               QStringList({"a.png", "new.png", "note.txt", "b.png"}));
@@ -96,6 +107,7 @@ TEST_F(IncomingDrop, OnTheEmptySpaceOrThePlaceholderTheyComeAtTheEnd) {
     const QPoint beside(View().width() - 3, View().height() - 3); // right of the last picture
     ASSERT_EQ(View().cellAt(beside), -1);
     ASSERT_TRUE(DropAt(mime, beside));
+    ASSERT_TRUE(WaitForCopies());
     EXPECT_EQ(readTextLines(library / "表情/Order.ini"),
               QStringList({"a snippet with a long caption.txt", "a.png", "b.png", "a (2).png"}));
 
@@ -103,6 +115,7 @@ TEST_F(IncomingDrop, OnTheEmptySpaceOrThePlaceholderTheyComeAtTheEnd) {
     Open(empty, 10, 30);
     ASSERT_TRUE(View().cell(0).placeholder);
     ASSERT_TRUE(DropAt(mime, View().cellRect(0).center()));
+    ASSERT_TRUE(WaitForCopies());
     // The popup shows the picture at once, so its thumbnail may be made meanwhile.
     QStringList names = library.Names("空的");
     names.removeAll("a.png.thb");
