@@ -2,6 +2,7 @@
 
 #include "library/FolderScan.h"
 #include "platform/FileError.h"
+#include "platform/FileSystem.h"
 #include "platform/Logging.h"
 
 namespace {
@@ -26,6 +27,29 @@ Library::Library(const QString& dataDir, const QString& recentFile)
       recent_(recentFile) {
     recent_.load();
     placeRecentNode();
+    connect(&folderWatch_, &QFileSystemWatcher::directoryChanged, this,
+            [this](const QString& folder) { changedFolders_.insert(folder); });
+}
+
+bool Library::loadFolder(LibraryNode* folder, bool reread) {
+    const QString& path = folder->path();
+    // The watch tells of changes from other programs a moment after they are made; the
+    // folder's own time tells at once of those this program just made.
+    const std::optional<std::int64_t> changedAt = fileWriteTime(path);
+    if (!reread && folder->childrenLoaded() && folderWatch_.directories().contains(path) &&
+        !changedFolders_.contains(path) && changedAt && loadedAt_.value(path) == *changedAt)
+        return false;
+    // Watched before it is read: a change while it is read is not missed.
+    if (!folderWatch_.directories().contains(path))
+        folderWatch_.addPath(path); // fails quietly on a missing folder or a full watch list
+    changedFolders_.remove(path);
+    loadedAt_.remove(path);
+    folder->clearChildren();
+    loadFolderItems(folder); // throws, with the entries found so far
+    folder->setChildrenLoaded();
+    if (changedAt)
+        loadedAt_.insert(path, *changedAt);
+    return true;
 }
 
 void Library::reloadTopFolders() {

@@ -3,8 +3,13 @@
 #include "library/LibraryNode.h"
 #include "library/RecentList.h"
 
+#include <QFileSystemWatcher>
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
+
+#include <cstdint>
 
 // The library tree: the root, whose path is the library folder, with the System menu as its
 // first child, then 最近使用 (the recently pasted, once anything was), then one child per
@@ -38,6 +43,13 @@ public:
     // label stays until clearRecent takes it away).
     bool pruneRecent();
 
+    // Reads the folder's entries into `folder` (see loadFolderItems; throws FileError), unless
+    // they were read before and the folder has not changed since: a folder that was read is
+    // watched, and its own last-write time is kept, so that a change by this program or
+    // another (an entry added, removed or renamed) makes the next load read it again.
+    // `reread` reads it in any case. True when it read the folder.
+    bool loadFolder(LibraryNode* folder, bool reread = false);
+
     // Rescans the top-level folders (see loadTopFolders); throws FileError. The folders found
     // are announced either way.
     void reloadTopFolders();
@@ -54,4 +66,7 @@ private:
     LibraryNode* systemNode_;
     LibraryNode* recentNode_ = nullptr;
     RecentList recent_;
+    QFileSystemWatcher folderWatch_;        // the folders read by loadFolder
+    QSet<QString> changedFolders_;          // watched ones changed since they were read
+    QHash<QString, std::int64_t> loadedAt_; // each read folder's own time when it was read
 };

@@ -28,6 +28,7 @@ void LibraryNode::removeChild(int index) {
 
 void LibraryNode::clearChildren() {
     children_.clear();
+    childrenLoaded_ = false;
 }
 
 LibraryNode* LibraryNode::childWithPath(const QString& path) const {

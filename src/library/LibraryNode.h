@@ -58,6 +58,10 @@ public:
     void removeChild(int index);
     // Removes and frees every child.
     void clearChildren();
+    // Whether the children were read from the node's folder (loadFolderItems) since they were
+    // last cleared.
+    bool childrenLoaded() const { return childrenLoaded_; }
+    void setChildrenLoaded() { childrenLoaded_ = true; }
 
     // Position among the siblings; -1 for a node without parent.
     int index() const;
@@ -75,4 +79,5 @@ private:
     std::function<void()> action_;
     LibraryNode* parent_ = nullptr;
     std::vector<std::unique_ptr<LibraryNode>> children_;
+    bool childrenLoaded_ = false;
 };

@@ -76,17 +76,20 @@ FolderPopup* FolderPopup::topLevelPopup() {
 }
 
 void FolderPopup::fill(int left, int top) {
+    fillFromFolder(left, top, false);
+}
+
+void FolderPopup::fillFromFolder(int left, int top, bool reread) {
     // A visible submenu shows nodes that the rescan below replaces.
     closeSubmenu();
     Library& library = context_.library;
     if (node_ == library.recentNode()) {
         library.fillRecentNode();
     } else if (!node_->path().isEmpty()) { // the System menu and other command lists stay
-        node_->clearChildren();
         const QPointer<FolderPopup> self(this);
         // The report runs a nested event loop: whatever happens meanwhile, the popup goes on
         // with the nodes found, or stops when it is gone.
-        runReportingErrors([this] { loadFolderItems(node_); });
+        runReportingErrors([this, &library, reread] { library.loadFolder(node_, reread); });
         if (!self)
             return;
     }
@@ -139,7 +142,7 @@ void FolderPopup::placeOnScreen(int left, int top, QSize size) {
 }
 
 void FolderPopup::refill() {
-    fill(x(), filledTop_);
+    fillFromFolder(x(), filledTop_, true);
 }
 
 void FolderPopup::paintEvent(QPaintEvent*) {

@@ -38,12 +38,14 @@ public:
     // The last fill() placed the popup above its anchor; its submenus open upwards too.
     bool openedUpward() const { return openedUpward_; }
 
-    // Rescans the node's folder, lays out its children and places the popup's top-left corner
+    // Lays out the node's children, read from its folder unless they were read before and the
+    // folder has not changed since (Library::loadFolder), and places the popup's top-left corner
     // at the screen point (left, top), moved to stay on the screen, or above the point given
     // to setOpenAbove where there is more room. Does not show the popup.
     // A scan error is shown in a message box: the popup may be hidden or freed when it returns.
     void fill(int left, int top);
-    // fill() where the popup stands.
+    // fill() where the popup stands, reading the folder again: after a change this program
+    // just made to it.
     void refill();
 
     // Where a submenu of width `subWidth` opens beside a popup at `parentLeft` of `parentWidth`:
@@ -90,6 +92,7 @@ private:
     void park();
     void hideParkedSubmenus();
     void freeSubmenu();
+    void fillFromFolder(int left, int top, bool reread);
     void placeOnScreen(int left, int top, QSize size);
     // Whether the popup opens above openAbove_ rather than below `top`.
     bool opensUpward(int top) const;
