@@ -29,14 +29,15 @@ QStringList entriesNamed(const QString& folder, const QString& name) {
     return found;
 }
 
-// A small window naming the package and a busy pointer while 7z works; input waits.
+// A small window naming the package, with how far 7z has come and a busy pointer while it
+// works; input waits.
 class BusyWindow {
 public:
     explicit BusyWindow(const QString& package) {
         progress_.setWindowTitle(QStringLiteral("导入QQ表情文件"));
         progress_.setLabelText(QStringLiteral("正在导入 \"%1\"……").arg(package));
         progress_.setCancelButton(nullptr);
-        progress_.setRange(0, 0);
+        progress_.setRange(0, 0); // busy until 7z says how far it is
         progress_.setMinimumDuration(0);
         progress_.setWindowModality(Qt::ApplicationModal);
         progress_.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -48,7 +49,10 @@ public:
         QApplication::restoreOverrideCursor();
         progress_.hide();
     }
-    void tick() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+    void show(int percent) {
+        progress_.setRange(0, 100);
+        progress_.setValue(percent);
+    }
 
 private:
     QProgressDialog progress_;
@@ -101,7 +105,8 @@ PackageImporter::Outcome PackageImporter::importInto(const QString& package,
     ExtractResult extracted;
     {
         BusyWindow busy(name);
-        extracted = extractPackage(sevenZip, package, unpacked, exclusions, [&] { busy.tick(); });
+        extracted = extractPackage(sevenZip, package, unpacked, exclusions,
+                                   [&](int percent) { busy.show(percent); });
     }
     if (!extracted.ok)
         return fail(extracted.error);

@@ -3,6 +3,7 @@
 #include "base/NameCompare.h"
 #include "platform/FileSystem.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -78,7 +79,7 @@ QString findSevenZip(const QString& exeDir) {
 
 ExtractResult extractPackage(const QString& sevenZip, const QString& package,
                              const QString& outputFolder, const QStringList& exclusions,
-                             const std::function<void()>& tick) {
+                             const std::function<void(int percent)>& progressed) {
     // 7z expands * and ? in the archive's name itself: such a package is read from a copy
     // under a plain name.
     QTemporaryDir plainCopy;
@@ -89,27 +90,54 @@ ExtractResult extractPackage(const QString& sevenZip, const QString& package,
         if (!plainCopy.isValid() || !QFile::copy(package, archive))
             return {false, QStringLiteral("无法读取文件 \"%1\"。").arg(package)};
     }
-    QStringList arguments{QStringLiteral("x"),     QStringLiteral("-aoa"),
-                          QStringLiteral("-bd"),   QStringLiteral("-spod"),
-                          QStringLiteral("-ssc-"), QStringLiteral("-o") + outputFolder};
+    // Messages and errors on the standard output, where a failure is read from; the progress
+    // ("45%" between backspaces) alone on the standard error.
+    QStringList arguments{QStringLiteral("x"),
+                          QStringLiteral("-aoa"),
+                          QStringLiteral("-bsp2"),
+                          QStringLiteral("-bse1"),
+                          QStringLiteral("-spod"),
+                          QStringLiteral("-ssc-"),
+                          QStringLiteral("-o") + outputFolder};
     for (const QString& pattern : exclusions)
         arguments << QStringLiteral("-x!") + pattern;
     arguments << QStringLiteral("-r") << QStringLiteral("--") << archive;
 
     QProcess process;
     process.setStandardInputFile(QProcess::nullDevice());
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(sevenZip, arguments);
-    if (!process.waitForStarted(10000))
-        return {false, QStringLiteral("无法启动 %1。").arg(sevenZip)};
     QByteArray output;
-    while (!process.waitForFinished(30)) {
-        output += process.readAll();
+    QByteArray progress;
+    int told = -1;
+    QEventLoop waiting;
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, [&] {
+        output += process.readAllStandardOutput();
         output = output.right(4096); // only the end is told
-        if (tick)
-            tick();
-    }
-    output += process.readAll();
+    });
+    QObject::connect(&process, &QProcess::readyReadStandardError, [&] {
+        progress += process.readAllStandardError();
+        static const QRegularExpression percent(QStringLiteral("(\\d{1,3})%"));
+        int latest = -1;
+        for (auto it = percent.globalMatch(QString::fromLatin1(progress)); it.hasNext();)
+            latest = it.next().captured(1).toInt();
+        progress = progress.right(64); // a number cut in two is read whole next time
+        if (latest > told && latest <= 100) {
+            told = latest;
+            if (progressed)
+                progressed(latest);
+        }
+    });
+    QObject::connect(&process, &QProcess::finished, &waiting, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &waiting,
+                     [&](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart)
+                             waiting.quit();
+                     });
+    process.start(sevenZip, arguments);
+    if (process.state() != QProcess::NotRunning)
+        waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    if (process.error() == QProcess::FailedToStart)
+        return {false, QStringLiteral("无法启动 %1。").arg(sevenZip)};
+    output += process.readAllStandardOutput();
     if (process.exitStatus() != QProcess::NormalExit)
         return {false, QStringLiteral("7z 意外结束。")};
     if (process.exitCode() != 0)

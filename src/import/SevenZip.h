@@ -22,8 +22,9 @@ QString describeSevenZipFailure(const QByteArray& output, int exitCode, const QS
 
 // Unpacks `package` into `outputFolder` (made when missing), leaving out entries whose names
 // match one of `exclusions` (wildcards, in every folder, letter case ignored). The package's
-// name reaches 7z as a plain argument, never through a shell; 7z reads no input. Calls `tick`
-// about every 30 ms while 7z runs, so that the caller can keep its windows painted.
+// name reaches 7z as a plain argument, never through a shell; 7z reads no input. Waits for 7z
+// in an event loop that takes no user input, woken by 7z's output and its end (no polling);
+// `progressed` gets the percentage 7z reports as it goes (0 to 100, never going back).
 ExtractResult extractPackage(const QString& sevenZip, const QString& package,
                              const QString& outputFolder, const QStringList& exclusions,
-                             const std::function<void()>& tick);
+                             const std::function<void(int percent)>& progressed);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringEncoder>
 
@@ -246,5 +247,32 @@ TEST_F(Import, WithoutSevenZipTheErrorNamesThePackageToInstall) {
     EXPECT_EQ(outcome, PackageImporter::Outcome::Failed);
     EXPECT_TRUE(importer.error().contains("p7zip-full")) << importer.error().toStdString();
     EXPECT_TRUE(library.Names().isEmpty());
+}
+} // namespace
+
+// 7z's progress comes as it goes, from 0 up to 100 at most, never going back, and the package
+// comes out whole; its messages stay apart from the progress, for a failure's reason.
+namespace {
+TEST_F(Import, SevenZipTellsHowFarItHasCome) {
+    QByteArray big(24 << 20, '\0');
+    for (qsizetype i = 0; i < big.size(); i += 4096)
+        big[i] = static_cast<char>(i / 4096); // unlike pages: no run for 7z to shrink
+    TempTree source;
+    source.Write("big.bin", big);
+    QProcess pack;
+    pack.setWorkingDirectory(source.Path());
+    pack.start("7z", {"a", "-bd", "-mx0", packages / "big.7z", "big.bin"});
+    ASSERT_TRUE(pack.waitForFinished(60000) && pack.exitCode() == 0);
+
+    QList<int> told;
+    const ExtractResult result =
+        extractPackage(findSevenZip(QStringLiteral("/nonexistent/")), packages / "big.7z",
+                       library / "out", {}, [&](int percent) { told << percent; });
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(QFileInfo(library / "out/big.bin").size(), big.size());
+    ASSERT_FALSE(told.isEmpty()) << "no progress told";
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_GE(told.first(), 0);
+    EXPECT_LE(told.last(), 100);
 }
 } // namespace
