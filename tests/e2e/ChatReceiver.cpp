@@ -1,6 +1,7 @@
 #include "ChatReceiver.h"
 
-ChatReceiver::ChatReceiver(const XSession& session) : session_(session) {}
+ChatReceiver::ChatReceiver(const XSession& session, bool xwayland)
+    : session_(session), xwayland_(xwayland) {}
 
 ChatReceiver::~ChatReceiver() {
     StopProcess(process_.get());
@@ -12,11 +13,11 @@ bool ChatReceiver::Start() {
     process_->setStandardInputFile(QProcess::nullDevice());
     process_->setProcessChannelMode(QProcess::SeparateChannels);
     const QStringList arguments =
-        session_.IsWayland() ? QStringList{QStringLiteral("--wayland")} : QStringList{};
+        native() ? QStringList{QStringLiteral("--wayland")} : QStringList{};
     process_->start(QStringLiteral(JOLVEX_CHAT_RECEIVER_BINARY), arguments);
     if (!process_->waitForStarted(10000))
         return false;
-    if (session_.IsWayland()) {
+    if (native()) {
         // A native window, invisible to xdotool; maximized, it fills the screen below the bar.
         if (WaitForReport("focus-in", 30000).isEmpty())
             return false;
@@ -31,7 +32,9 @@ bool ChatReceiver::Start() {
                  process_->readAllStandardError().constData());
         return false;
     }
-    session_.XDo({"windowactivate", "--sync", window_});
+    // A Wayland compositor gives the focus to the window pressed, as it would a user's.
+    if (!session_.IsWayland())
+        session_.XDo({"windowactivate", "--sync", window_});
     const QRect geometry = session_.Geometry(window_);
     session_.Click(geometry.center());
     return WaitUntil([this] { return HasFocus(); }, 15000) &&
@@ -39,7 +42,7 @@ bool ChatReceiver::Start() {
 }
 
 bool ChatReceiver::HasFocus() {
-    if (session_.IsWayland()) {
+    if (focusByReports()) {
         // The window's own word: the last focus report.
         const QStringList reports = Reports();
         for (auto it = reports.rbegin(); it != reports.rend(); ++it)

@@ -15,8 +15,8 @@ const QString kPreviewTitle = QStringLiteral("^Jolvex preview$");
 
 WaylandChatRun::WaylandChatRun() : WaylandChatRun(std::make_unique<WaylandSession>()) {}
 
-WaylandChatRun::WaylandChatRun(std::unique_ptr<WaylandDesktop> desktop)
-    : desktop_(std::move(desktop)), session(*desktop_) {
+WaylandChatRun::WaylandChatRun(std::unique_ptr<WaylandDesktop> desktop, bool xwaylandChat)
+    : desktop_(std::move(desktop)), session(*desktop_), chat(session, xwaylandChat) {
     jolvex.Write(QStringLiteral("数据/Order.ini"),
                  Utf16LeLines({QStringLiteral("表情"), QStringLiteral("文字")}));
     QDir().mkpath(jolvex.DataDir() + QStringLiteral("/表情"));

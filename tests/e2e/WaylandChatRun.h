@@ -18,7 +18,8 @@
 class WaylandChatRun {
 public:
     WaylandChatRun();
-    explicit WaylandChatRun(std::unique_ptr<WaylandDesktop> desktop);
+    // `xwaylandChat`: the chat is an X window through XWayland instead of a native one.
+    explicit WaylandChatRun(std::unique_ptr<WaylandDesktop> desktop, bool xwaylandChat = false);
 
     // The session and the chat window are up, the chat has the focus.
     QString Ready();
@@ -44,7 +45,7 @@ private:
 
 public:
     WaylandDesktop& session;
-    ChatReceiver chat{session};
+    ChatReceiver chat;
     JolvexRun jolvex{session};
     QString bar;
     bool pasted = false; // something was chosen: 最近使用 shows

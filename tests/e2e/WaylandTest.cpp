@@ -36,7 +36,8 @@ std::ostream& operator<<(std::ostream& out, const Desktop& desktop) {
 
 class WaylandRunTest {
 protected:
-    explicit WaylandRunTest(std::unique_ptr<WaylandDesktop> desktop) : run(std::move(desktop)) {}
+    explicit WaylandRunTest(std::unique_ptr<WaylandDesktop> desktop, bool xwaylandChat = false)
+        : run(std::move(desktop), xwaylandChat) {}
 
     void StartAndAllowKeys() { ASSERT_EQ(run.StartAndAllowKeys().toStdString(), ""); }
     void StartAndAnswerThePortal(bool grant) {
@@ -84,6 +85,29 @@ TEST_P(WaylandDesktopTest, ASnippetAndAPicturePasteIntoTheNativeWindowWhichKeeps
     EXPECT_FALSE(chat.Reports().join('\n').contains("typed"))
         << chat.Reports().join(QLatin1Char(10)).toStdString();
     EXPECT_TRUE(session.FindWindows(kNoticeTitle).isEmpty());
+}
+
+// Many chat programs still run through XWayland: the paste reaches them too.
+class WaylandXChatTest : public WaylandRunTest, public ::testing::TestWithParam<Desktop> {
+protected:
+    WaylandXChatTest() : WaylandRunTest(GetParam().make(), true) {}
+    void SetUp() override { ASSERT_EQ(run.Ready().toStdString(), ""); }
+    // The paste is taken on Ctrl+V's press; the keys' releases follow a moment later.
+    void TearDown() override {
+        EXPECT_TRUE(WaitUntil([&] { return session.KeysHeldDown().isEmpty(); }, 3000))
+            << "keys left held down in XWayland";
+    }
+};
+
+TEST_P(WaylandXChatTest, ASnippetPastesIntoAnXWaylandChatWhichKeepsTheFocus) {
+    StartAndAllowKeys();
+    ChooseEntry(2, 0);
+    EXPECT_EQ(chat.WaitForReport("paste-"), "paste-text " + kGreeting)
+        << jolvex.Output().toStdString();
+    ChooseEntry(2, 1);
+    EXPECT_EQ(chat.WaitForReport("paste-text 晚安"), "paste-text 晚安")
+        << chat.Reports().join('\n').toStdString();
+    EXPECT_TRUE(chat.HasFocus());
 }
 
 // The keys must not overtake the compositor's view of the clipboard: each paste brings what
@@ -239,10 +263,14 @@ TEST_P(WaylandDesktopTest, TheBarSitsWhereItWasPutAndPopupsOpenUnderTheirLabels)
     EXPECT_TRUE(chat.HasFocus());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Desktops, WaylandDesktopTest,
+// The desktops every test above runs on.
+const auto kDesktops =
     ::testing::Values(Desktop{"GNOME", [] { return std::make_unique<WaylandSession>(); }},
                       Desktop{"KDE", [] { return std::make_unique<KWinSession>(); }},
-                      Desktop{"sway", [] { return std::make_unique<SwaySession>(); }}),
-    [](const ::testing::TestParamInfo<Desktop>& info) { return std::string(info.param.name); });
+                      Desktop{"sway", [] { return std::make_unique<SwaySession>(); }});
+std::string DesktopName(const ::testing::TestParamInfo<Desktop>& info) {
+    return info.param.name;
+}
+INSTANTIATE_TEST_SUITE_P(Desktops, WaylandDesktopTest, kDesktops, DesktopName);
+INSTANTIATE_TEST_SUITE_P(Desktops, WaylandXChatTest, kDesktops, DesktopName);
 } // namespace

@@ -224,7 +224,10 @@ public:
         std::optional<ClipboardForms> waylandForms;
         if (waylandClipboard_ && waylandClipboard_->works())
             waylandForms.emplace(*data);
-        setX11Clipboard(std::move(data));
+        // A wlroots compositor hands the Wayland clipboard to X windows itself; an X clipboard
+        // of ours beside it made an X chat paste empty text there.
+        if (!(waylandForms && barUnmanaged_))
+            setX11Clipboard(std::move(data));
         // After the X clipboard: the compositor may copy that one to Wayland windows too, and
         // a late copy must not replace the contents set here.
         if (waylandForms)
