@@ -6,6 +6,7 @@
 #include "library/EntryEdits.h"
 #include "library/FolderScan.h"
 #include "library/Library.h"
+#include "platform/windowing/Platform.h"
 #include "popup/DroppedData.h"
 #include "popup/FolderPopup.h"
 #include "popup/PopupContext.h"
@@ -47,8 +48,8 @@ FolderPopup* stillShowing(const QPointer<FolderPopup>& popup, const QString& fol
 
 EntryMenu::EntryMenu(const PopupContext& context, FolderPopup& popup, PopupActions& actions,
                      const QString& trashFolder)
-    : library_(context.library), popup_(popup), actions_(actions), thumbnails_(context.thumbnails),
-      preview_(context.preview), trashFolder_(trashFolder),
+    : platform_(context.platform), library_(context.library), popup_(popup), actions_(actions),
+      thumbnails_(context.thumbnails), preview_(context.preview), trashFolder_(trashFolder),
       menu_(std::make_unique<FolderPopup>(context)) {
     connect(&popup_, &FolderPopup::menuRequested, this, &EntryMenu::open);
     // The menu goes with the popups it was opened in.
@@ -100,7 +101,7 @@ void EntryMenu::pasteIntoFolder() {
     FolderPopup* into = stillShowing(target_, folderPath_);
     if (!into)
         return;
-    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* clipboard = platform_.clipboardContents();
     const DroppedData data = clipboard ? readDroppedData(*clipboard) : DroppedData();
     if (!data.isEmpty())
         actions_.dropIncoming(into, data, -1);

@@ -11,6 +11,7 @@
 
 class FolderPopup;
 class Library;
+class Platform;
 class PopupActions;
 class PreviewWindow;
 class ThumbnailLoader;
@@ -43,6 +44,7 @@ private:
     // Opens `folder` in the file manager; says so when nothing can open it.
     void openFolder(const QString& folder);
 
+    Platform& platform_;
     Library& library_;
     FolderPopup& popup_;
     PopupActions& actions_;

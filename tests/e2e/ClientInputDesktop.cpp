@@ -43,7 +43,7 @@ void ClientInputDesktop::Button(bool pressed) const {
     Input(QString("button %1").arg(pressed ? 1 : 0));
 }
 
-void ClientInputDesktop::Click(const QPoint& at, int) const {
+void ClientInputDesktop::Click(const QPoint& at, int button) const {
     // A hand's pointer crosses the screen in many small moves; a single jump can leave XWayland
     // with the window the pointer was over before.
     const QPoint from = pointerAt_;
@@ -59,8 +59,9 @@ void ClientInputDesktop::Click(const QPoint& at, int) const {
     // X pointer stays where it left, and the short bound passes.
     const QString expected = QString("x:%1 y:%2 ").arg(at.x()).arg(at.y());
     WaitUntil([&] { return XDo({"getmouselocation"}).startsWith(expected); }, 300);
-    Button(true);
-    Button(false);
+    const QString which = button == 3 ? QStringLiteral(" 3") : QString();
+    Input("button 1" + which);
+    Input("button 0" + which);
 }
 
 void ClientInputDesktop::Drag(const QPoint& from, const QPoint& to) const {

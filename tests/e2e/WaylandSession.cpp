@@ -13,7 +13,8 @@ namespace {
 const QString kWaylandDisplay = QStringLiteral("jolvex-wayland");
 const QString kMutterService = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
 const QString kMutterSession = QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session");
-constexpr int kLeftButton = 0x110; // evdev BTN_LEFT
+constexpr int kLeftButton = 0x110;  // evdev BTN_LEFT
+constexpr int kRightButton = 0x111; // evdev BTN_RIGHT
 
 quint32 keysymOf(const QString& name) {
     static const QHash<QString, quint32> named{
@@ -168,11 +169,12 @@ void WaylandSession::Button(bool pressed) const {
     Call("NotifyPointerButton", {kLeftButton, pressed});
 }
 
-void WaylandSession::Click(const QPoint& at, int) const {
+void WaylandSession::Click(const QPoint& at, int button) const {
     MoveTo(at);
     QThread::msleep(40);
-    Button(true);
-    Button(false);
+    const int code = button == 3 ? kRightButton : kLeftButton;
+    Call("NotifyPointerButton", {code, true});
+    Call("NotifyPointerButton", {code, false});
 }
 
 void WaylandSession::Drag(const QPoint& from, const QPoint& to) const {

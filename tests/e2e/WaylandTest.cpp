@@ -87,6 +87,39 @@ TEST_P(WaylandDesktopTest, ASnippetAndAPicturePasteIntoTheNativeWindowWhichKeeps
     EXPECT_TRUE(session.FindWindows(kNoticeTitle).isEmpty());
 }
 
+// The right-click menu's 粘贴到此文件夹 right after a paste takes what was just pasted: the
+// program reads its own clipboard, wherever the desktop keeps it.
+TEST_P(WaylandDesktopTest, TheEntryMenuPastesWhatWasJustPastedIntoAFolder) {
+    StartAndAllowKeys();
+    ChooseEntry(2, 1);
+    ASSERT_EQ(chat.WaitForReport("paste-"), "paste-text 晚安");
+    session.Click(Label(1).center()); // 表情: a.png
+    const QString window = session.WaitForWindow(kMenuTitle);
+    ASSERT_FALSE(window.isEmpty());
+    const QPoint entry = session.Geometry(window).topLeft() + QPoint(2 + 22, 2 + 22);
+    session.Click(entry, 3);
+    QRect menu;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const QString& shown : session.FindWindows(kMenuTitle))
+            if (session.Geometry(shown).topLeft() == entry)
+                menu = session.Geometry(shown);
+        return menu.isValid();
+    })) << "no menu on the entry";
+    // 重命名…, 移到回收站, 在文件夹中显示, a separator, then 粘贴到此文件夹.
+    session.Click(menu.topLeft() + QPoint(40, 2 + 3 * 22 + 5 + 11));
+    QStringList snippets;
+    EXPECT_TRUE(WaitUntil([&] {
+        snippets = QDir(jolvex.DataDir() + "/表情").entryList({"*.txt"});
+        return snippets.size() == 1;
+    })) << "nothing pasted into the folder\n"
+        << jolvex.Output().toStdString();
+    if (!snippets.isEmpty()) {
+        QFile snippet(jolvex.DataDir() + "/表情/" + snippets.first());
+        ASSERT_TRUE(snippet.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(snippet.readAll()), QStringLiteral("晚安"));
+    }
+}
+
 // Many chat programs still run through XWayland: the paste reaches them too.
 class WaylandXChatTest : public WaylandRunTest, public ::testing::TestWithParam<Desktop> {
 protected:

@@ -2,7 +2,7 @@
 // KWin's fake input (keys too) on KDE. Reads one command a line from its standard input and
 // answers "done" once the compositor has handled it.
 //   move X Y        the pointer to (X, Y) of the screen
-//   button 1|0      the left button down or up
+//   button 1|0 [3]  the left (or right) button down or up
 //   key CODE 1|0    an evdev key down or up (KWin only)
 #include "kde-fake-input-client.h"
 #include "wlr-virtual-pointer-unstable-v1-client.h"
@@ -18,7 +18,8 @@
 #include <string>
 
 namespace {
-constexpr unsigned kLeftButton = 0x110; // evdev BTN_LEFT
+constexpr unsigned kLeftButton = 0x110;  // evdev BTN_LEFT
+constexpr unsigned kRightButton = 0x111; // evdev BTN_RIGHT
 
 struct Globals {
     wl_seat* seat = nullptr;
@@ -87,9 +88,11 @@ int main(int argc, char** argv) {
             org_kde_kwin_fake_input_pointer_motion_absolute(
                 globals.fakeInput, wl_fixed_from_int(first), wl_fixed_from_int(second));
         else if (command == "button" && pointer)
-            zwlr_virtual_pointer_v1_button(pointer, now(), kLeftButton, first ? 1 : 0);
+            zwlr_virtual_pointer_v1_button(pointer, now(), second == 3 ? kRightButton : kLeftButton,
+                                           first ? 1 : 0);
         else if (command == "button")
-            org_kde_kwin_fake_input_button(globals.fakeInput, kLeftButton, first ? 1 : 0);
+            org_kde_kwin_fake_input_button(globals.fakeInput,
+                                           second == 3 ? kRightButton : kLeftButton, first ? 1 : 0);
         else if (command == "key" && globals.fakeInput)
             org_kde_kwin_fake_input_keyboard_key(globals.fakeInput, first, second ? 1 : 0);
         else {

@@ -3,6 +3,8 @@
 // The windowing half of the platform layer: the only place that talks to the window system.
 // One implementation per window system (linux/ for X11); its owner passes it to the windows.
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPoint>
 
 #include <cstdint>
@@ -57,6 +59,10 @@ public:
     // Puts the data on the clipboard. Data with a file list offers exactly its picture and the
     // file list: no text form of the path, which a text field would paste.
     virtual void setClipboard(std::unique_ptr<QMimeData> data) = 0;
+    // What the clipboard holds now, for the program to read; null when empty.
+    virtual const QMimeData* clipboardContents() {
+        return QGuiApplication::clipboard()->mimeData();
+    }
 };
 
 // Runs before the application object exists: picks the window-system plugin and similar.

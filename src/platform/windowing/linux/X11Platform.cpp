@@ -225,8 +225,13 @@ public:
         if (waylandClipboard_ && waylandClipboard_->works())
             waylandForms.emplace(*data);
         // A wlroots compositor hands the Wayland clipboard to X windows itself; an X clipboard
-        // of ours beside it made an X chat paste empty text there.
-        if (!(waylandForms && barUnmanaged_))
+        // of ours beside it made an X chat paste empty text there. The program then reads its
+        // own contents from its copy: through the compositor they would come back from this
+        // very thread, which would be waiting for them.
+        ownContents_.reset();
+        if (waylandForms && barUnmanaged_)
+            ownContents_ = std::move(data);
+        else
             setX11Clipboard(std::move(data));
         // After the X clipboard: the compositor may copy that one to Wayland windows too, and
         // a late copy must not replace the contents set here.
@@ -235,6 +240,12 @@ public:
                 if (portalPaste_)
                     portalPaste_->targetsRequested(); // the compositor has the new contents
             });
+    }
+
+    const QMimeData* clipboardContents() override {
+        if (ownContents_ && waylandClipboard_ && waylandClipboard_->holdsClipboard())
+            return ownContents_.get();
+        return QGuiApplication::clipboard()->mimeData();
     }
 
 private:
@@ -370,6 +381,7 @@ private:
     std::unique_ptr<WaylandConnection> wayland_;         // Wayland sessions only
     std::unique_ptr<WaylandClipboard> waylandClipboard_; // where data-control is offered
     std::unique_ptr<VirtualKeyboard> virtualKeyboard_;   // made at the first paste that needs it
+    std::unique_ptr<QMimeData> ownContents_; // what the Wayland clipboard holds, on wlroots
     bool barUnmanaged_ = false;
     ButtonPressPoller poller_; // without XInput2
     bool pollingPresses_ = false;

@@ -101,6 +101,7 @@ public:
     }
 
     bool works() const override { return device_ != nullptr && connection_.alive(); }
+    bool holdsClipboard() const override { return works() && source_ != nullptr; }
 
 private:
     void dropSource() {

@@ -22,4 +22,6 @@ public:
     virtual void set(ClipboardForms forms, std::function<void()> taken) = 0;
     // False once the compositor withdrew the protocol or the connection ended.
     virtual bool works() const = 0;
+    // Whether the contents last set are still the clipboard's (no other program took it).
+    virtual bool holdsClipboard() const = 0;
 };
