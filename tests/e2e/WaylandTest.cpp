@@ -265,10 +265,16 @@ TEST_P(WaylandDesktopTest, ADragAcrossTheLabelsMovesAPictureIntoAnotherFolder) {
         return switched.isValid() && switched.x() == Label(2).x();
     });
     const QPoint snippet(switched.x() + 40, switched.y() + 2 + 11);
-    if (shown)
+    // The popup moved to the other label under the held pointer: the drop waits until the
+    // program sees the pointer on the snippet (its preview shows), as a hand waits to see it.
+    bool onSnippet = false;
+    if (shown) {
         session.Glide(words, snippet);
+        onSnippet = run.HoverUntilPreview(snippet);
+    }
     session.Button(false);
     ASSERT_TRUE(shown) << "the popup did not switch to 文字";
+    ASSERT_TRUE(onSnippet) << "the dragged picture never rested on the snippet";
     EXPECT_TRUE(WaitUntil([&] { return QFile::exists(jolvex.DataDir() + "/文字/b.png"); }))
         << "the picture was not moved\n"
         << jolvex.Output().toStdString();
