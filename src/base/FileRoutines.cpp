@@ -131,6 +131,8 @@ bool copyToNewFile(const QString& source, const QString& target, const CopyProgr
             error->emplace(problem, QDir::cleanPath(path), number);
         return false;
     };
+    if (!QFileInfo(folder).isDir()) // gone meanwhile (renamed, moved, removed)
+        return fail(FileProblem::NotFound, folder, 0);
     if (!QFileInfo(folder).permission(QFile::WriteOwner)) // read-only, also for root
         return fail(FileProblem::ReadOnlyFolder, target, 0);
     QFile in(source);

@@ -219,4 +219,40 @@ TEST(copyFolderContents, CopiesFilesAndFoldersAndKeepsWhatIsThere) {
     EXPECT_FALSE(QFileInfo::exists(tree / "library/link"));
     EXPECT_FALSE(isEmptyFolder(tree / "library"));
 }
+
+// A copy into a folder that is gone, or read-only, or from a missing source, says which, and
+// leaves nothing behind; a taken name gets a free one.
+TEST(copyToNewFile, FailuresSayWhyAndATakenNameGetsAFreeOne) {
+    TempTree tree;
+    tree.Write("from/a.png", "bytes");
+    tree.Write("to/a.png", "mine");
+    QString writtenTo;
+    EXPECT_TRUE(copyToNewFile(tree / "from/a.png", tree / "to/a.png", {}, nullptr, &writtenTo));
+    EXPECT_EQ(writtenTo, tree / "to/a (2).png");
+    EXPECT_EQ(tree.Read("to/a.png"), "mine");
+
+    struct Case {
+        const char* name;
+        QString source;
+        QString target;
+        FileProblem problem;
+    };
+    QDir().mkpath(tree / "locked");
+    QFile::setPermissions(tree / "locked", QFile::ReadOwner | QFile::ExeOwner);
+    const Case cases[] = {
+        {"folder gone", tree / "from/a.png", tree / "gone/a.png", FileProblem::NotFound},
+        {"read-only folder", tree / "from/a.png", tree / "locked/a.png",
+         FileProblem::ReadOnlyFolder},
+        {"source gone", tree / "from/none.png", tree / "to/b.png", FileProblem::ReadFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<FileError> error;
+        EXPECT_FALSE(copyToNewFile(c.source, c.target, {}, &error));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->problem(), c.problem);
+    }
+    QFile::setPermissions(tree / "locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(tree.Names("to"), QStringList({"a (2).png", "a.png"})) << "nothing left aside";
+}
 } // namespace
