@@ -72,6 +72,9 @@ void ClientInputDesktop::Drag(const QPoint& from, const QPoint& to) const {
 }
 
 void ClientInputDesktop::Glide(const QPoint& from, const QPoint& to) const {
+    // A hand's pace, not a wait for a result: each step already waits until the compositor has
+    // taken it. Without the pace, a drag that crosses a bar label in one burst of moves left
+    // the popup on the old label on KWin (2 of 4 runs).
     const int steps = 8;
     for (int i = 1; i <= steps; ++i) {
         MoveTo(from + (to - from) * i / steps);
