@@ -48,15 +48,8 @@ KWinSession::~KWinSession() {
 }
 
 QProcessEnvironment KWinSession::Environment() const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("QT_QPA_PLATFORM");
-    environment.insert("XDG_RUNTIME_DIR", runtime_.path());
+    QProcessEnvironment environment = ClientEnvironment(runtime_.path(), "KDE", kWaylandDisplay);
     environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtime_.path() + "/bus");
-    environment.insert("XDG_CURRENT_DESKTOP", "KDE");
-    environment.insert("XDG_SESSION_TYPE", "wayland");
-    environment.insert("WAYLAND_DISPLAY", kWaylandDisplay);
-    if (!display_.isEmpty())
-        environment.insert("DISPLAY", display_);
     return environment;
 }
 

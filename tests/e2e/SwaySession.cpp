@@ -43,15 +43,9 @@ SwaySession::~SwaySession() {
 }
 
 QProcessEnvironment SwaySession::Environment() const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("QT_QPA_PLATFORM");
+    QProcessEnvironment environment =
+        ClientEnvironment(clientRuntime_.path(), "sway", waylandSocket_);
     environment.remove("DBUS_SESSION_BUS_ADDRESS"); // no portal on this desktop
-    environment.insert("XDG_RUNTIME_DIR", clientRuntime_.path());
-    environment.insert("XDG_SESSION_TYPE", "wayland");
-    environment.insert("XDG_CURRENT_DESKTOP", "sway");
-    environment.insert("WAYLAND_DISPLAY", waylandSocket_);
-    if (!display_.isEmpty())
-        environment.insert("DISPLAY", display_);
     return environment;
 }
 

@@ -3,6 +3,7 @@
 #include "XSession.h"
 
 #include <QPoint>
+#include <QProcessEnvironment>
 
 // A headless Wayland compositor with the XWayland server it starts, which the X clients (the
 // program, xdotool) use; native Wayland clients get the same environment. Input goes in through
@@ -26,4 +27,19 @@ public:
 
 protected:
     WaylandDesktop() : XSession(NoServer{}) {}
+    // What every client of the session runs with: the runtime folder (the sockets), the
+    // desktop's name, the Wayland socket and XWayland's display once known; no Qt platform
+    // forced, so that each program picks its own.
+    QProcessEnvironment ClientEnvironment(const QString& runtime, const QString& desktop,
+                                          const QString& waylandDisplay) const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_QPA_PLATFORM");
+        environment.insert("XDG_RUNTIME_DIR", runtime);
+        environment.insert("XDG_CURRENT_DESKTOP", desktop);
+        environment.insert("XDG_SESSION_TYPE", "wayland");
+        environment.insert("WAYLAND_DISPLAY", waylandDisplay);
+        if (!display_.isEmpty())
+            environment.insert("DISPLAY", display_);
+        return environment;
+    }
 };

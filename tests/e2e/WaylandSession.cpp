@@ -44,16 +44,9 @@ WaylandSession::~WaylandSession() {
 }
 
 QProcessEnvironment WaylandSession::Environment() const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("QT_QPA_PLATFORM");
-    environment.insert("XDG_RUNTIME_DIR", runtime_.path());
+    QProcessEnvironment environment = ClientEnvironment(runtime_.path(), "GNOME", kWaylandDisplay);
     environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtime_.path() + "/bus");
     environment.insert("GSETTINGS_BACKEND", "memory");
-    environment.insert("XDG_CURRENT_DESKTOP", "GNOME");
-    environment.insert("XDG_SESSION_TYPE", "wayland");
-    environment.insert("WAYLAND_DISPLAY", kWaylandDisplay);
-    if (!display_.isEmpty())
-        environment.insert("DISPLAY", display_);
     if (!xauthority_.isEmpty())
         environment.insert("XAUTHORITY", xauthority_);
     return environment;
