@@ -97,6 +97,9 @@ TEST_P(WaylandDesktopTest, TheEntryMenuPastesWhatWasJustPastedIntoAFolder) {
     const QString window = session.WaitForWindow(kMenuTitle);
     ASSERT_FALSE(window.isEmpty());
     const QPoint entry = session.Geometry(window).topLeft() + QPoint(2 + 22, 2 + 22);
+    // The popup takes the pointer once the entry's preview shows: mutter may hand a press made
+    // the moment a window appears to the window that was there before.
+    ASSERT_TRUE(run.HoverUntilPreview(entry)) << "no preview of the entry";
     session.Click(entry, 3);
     QRect menu;
     ASSERT_TRUE(WaitUntil([&] {

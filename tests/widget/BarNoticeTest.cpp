@@ -38,7 +38,7 @@ TEST(BarNotice, SitsBesideTheBarOnTheScreen) {
 
 // Work under way: a press on its note stops the work; a note shown after it is a plain one
 // again, which a press only hides.
-TEST(BarNotice, AWorkingNoteStaysAndAPressStopsTheWork) {
+TEST(BarNotice, APressOnAWorkingNoteStopsTheWork) {
     const std::unique_ptr<Platform> platform = createNativePlatform();
     BarNotice notice(*platform);
     const QRect bar(screenRect().left() + 300, screenRect().top(), 90, 26);
