@@ -55,7 +55,7 @@ QString WaylandChatRun::StartAndAnswerThePortal(bool grant) {
 QString WaylandChatRun::StartAndAllowKeys() {
     if (session.AsksBeforeKeys())
         return StartAndAnswerThePortal(true);
-    jolvex.OverrideEnvironment("QT_LOGGING_RULES", "jolvex.x11.info=true");
+    jolvex.OverrideEnvironment("QT_LOGGING_RULES", "jolvex.x11.info=true;jolvex.x11.debug=true");
     if (!jolvex.Start())
         return QStringLiteral("the program did not start");
     bar = jolvex.WaitForBar();

@@ -142,7 +142,8 @@ TEST_P(WaylandXChatTest, ASnippetPastesIntoAnXWaylandChatWhichKeepsTheFocus) {
         << jolvex.Output().toStdString();
     ChooseEntry(2, 1);
     EXPECT_EQ(chat.WaitForReport("paste-text 晚安"), "paste-text 晚安")
-        << chat.Reports().join('\n').toStdString();
+        << chat.Reports().join('\n').toStdString() << "\n"
+        << jolvex.Output().toStdString();
     EXPECT_TRUE(chat.HasFocus());
 }
 

@@ -35,6 +35,9 @@ protected:
                     Report("paste-uri " + QString::fromUtf8(line.trimmed()));
         if (source->hasText() && !source->hasFormat("text/uri-list"))
             Report("paste-text " + source->text().replace("\r", "\\r").replace("\n", "\\n"));
+        // A paste that brought nothing usable says what it did bring.
+        if (!source->hasImage() && !source->hasText() && !source->hasFormat("text/uri-list"))
+            Report("paste-none " + source->formats().join(' '));
         QTextEdit::insertFromMimeData(source);
     }
     bool canInsertFromMimeData(const QMimeData*) const override { return true; }

@@ -1,5 +1,7 @@
 #include "platform/windowing/linux/PortalPasteShortcut.h"
 
+#include "platform/Logging.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -24,12 +26,15 @@ PortalPasteShortcut::~PortalPasteShortcut() {
 
 void PortalPasteShortcut::clipboardTaken() {
     targetsSeen_ = false;
+    sinceTaken_.start();
 }
 
 void PortalPasteShortcut::targetsRequested() {
     if (targetsSeen_)
         return;
     targetsSeen_ = true;
+    qCDebug(lcX11) << "the compositor asked for the clipboard's forms after"
+                   << sinceTaken_.elapsed() << "ms";
     if (pending_)
         bridgeWait_.start(kSettleMs);
 }
@@ -48,5 +53,7 @@ void PortalPasteShortcut::sendPending() {
     if (!pending_)
         return;
     pending_ = false;
+    qCDebug(lcX11) << "Ctrl+V through the portal" << sinceTaken_.elapsed()
+                   << "ms after the clipboard was taken" << (targetsSeen_ ? "" : "(no request seen)");
     portal_.sendCtrlV();
 }

@@ -3,6 +3,7 @@
 #include "platform/windowing/linux/ClipboardTargetsWatch.h"
 #include "platform/windowing/linux/RemoteDesktopPortal.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -37,4 +38,5 @@ private:
     QTimer bridgeWait_; // the bound on the wait for the compositor
     bool targetsSeen_ = true;
     bool pending_ = false;
+    QElapsedTimer sinceTaken_;
 };

@@ -224,22 +224,23 @@ public:
         std::optional<ClipboardForms> waylandForms;
         if (waylandClipboard_ && waylandClipboard_->works())
             waylandForms.emplace(*data);
-        // A wlroots compositor hands the Wayland clipboard to X windows itself; an X clipboard
-        // of ours beside it made an X chat paste empty text there. The program then reads its
-        // own contents from its copy: through the compositor they would come back from this
-        // very thread, which would be waiting for them.
+        // A compositor with data-control (KWin, wlroots) hands the Wayland clipboard to the
+        // focused X window itself; an X clipboard of ours beside it raced the compositor's copy
+        // of it, and an X chat pasted empty text. The program then reads its own contents from
+        // its copy: through the compositor they would come back from this very thread, which
+        // would be waiting for them.
         ownContents_.reset();
-        if (waylandForms && barUnmanaged_)
-            ownContents_ = std::move(data);
-        else
+        if (!waylandForms) {
             setX11Clipboard(std::move(data));
-        // After the X clipboard: the compositor may copy that one to Wayland windows too, and
-        // a late copy must not replace the contents set here.
-        if (waylandForms)
-            waylandClipboard_->set(std::move(*waylandForms), [this] {
-                if (portalPaste_)
-                    portalPaste_->targetsRequested(); // the compositor has the new contents
-            });
+            return;
+        }
+        ownContents_ = std::move(data);
+        if (portalPaste_)
+            portalPaste_->clipboardTaken();
+        waylandClipboard_->set(std::move(*waylandForms), [this] {
+            if (portalPaste_)
+                portalPaste_->targetsRequested(); // the compositor has the new contents
+        });
     }
 
     const QMimeData* clipboardContents() override {
