@@ -92,6 +92,16 @@ void PopupActions::dropIncoming(FolderPopup* into, const DroppedData& data, int 
             startNextCopy();
         return;
     }
+    if (!data.savingPath.isEmpty()) {
+        // The source writes the file after the drop: the popup goes on meanwhile.
+        waitForSavedPicture(data, this,
+                            [this, folderPath = folder->path(), caption = folder->caption(),
+                             beforeName = before ? nodeName(before->path()) : QString()](
+                                const DroppedData& saved) {
+                                addSavedPicture(saved, folderPath, caption, beforeName);
+                            });
+        return;
+    }
     CopyInReport report;
     if (!data.pictureBytes.isEmpty())
         report = addPictureFile(
@@ -101,6 +111,21 @@ void PopupActions::dropIncoming(FolderPopup* into, const DroppedData& data, int 
         report.refused << (data.pictureAddress.isEmpty() ? QStringLiteral("?")
                                                          : data.pictureAddress);
     reportCopyIn(folder->path(), folder->caption(), report, false);
+}
+
+void PopupActions::addSavedPicture(const DroppedData& saved, const QString& folderPath,
+                                   const QString& caption, const QString& beforeName) {
+    CopyInReport report;
+    if (saved.pictureBytes.isEmpty()) {
+        report.refused << (saved.pictureAddress.isEmpty() ? QStringLiteral("?")
+                                                          : saved.pictureAddress);
+    } else {
+        report = writePictureFile(
+            saved.pictureBytes,
+            droppedPictureName(saved.pictureAddress, QDateTime::currentDateTime()), folderPath);
+        listCopiedEntries(folderPath, beforeName, report);
+    }
+    reportCopyIn(folderPath, caption, report, false);
 }
 
 void PopupActions::startNextCopy() {

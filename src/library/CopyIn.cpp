@@ -238,6 +238,13 @@ void listCopiedEntries(const QString& folderPath, const QString& beforeName, Cop
 
 CopyInReport addPictureFile(const QByteArray& bytes, const QString& name, LibraryNode* folder,
                             LibraryNode* before) {
+    CopyInReport report = writePictureFile(bytes, name, folder->path());
+    listNewEntries(folder, before, report);
+    return report;
+}
+
+CopyInReport writePictureFile(const QByteArray& bytes, const QString& name,
+                              const QString& folderPath) {
     CopyInReport report;
     PictureKind kind = pictureKindOfBytes(bytes);
     const QByteArray png = kind == PictureKind::None ? foreignPictureAsPng(bytes) : QByteArray();
@@ -248,10 +255,9 @@ CopyInReport addPictureFile(const QByteArray& bytes, const QString& name, Librar
         return report;
     }
     QString writtenTo;
-    if (writeNewFile(folder->path() + PathSeparator + fitPictureName(name, kind),
+    if (writeNewFile(folderPath + PathSeparator + fitPictureName(name, kind),
                      png.isEmpty() ? bytes : png, &report.error, &writtenTo))
         report.added << nodeName(writtenTo);
-    listNewEntries(folder, before, report);
     return report;
 }
 

@@ -53,6 +53,9 @@ void listCopiedEntries(const QString& folderPath, const QString& beforeName, Cop
 // `name` with the extension its content calls for; refused when the bytes are no picture.
 CopyInReport addPictureFile(const QByteArray& bytes, const QString& name, LibraryNode* folder,
                             LibraryNode* before);
+// addPictureFile's writing alone, on paths: leaves Order.ini to listCopiedEntries.
+CopyInReport writePictureFile(const QByteArray& bytes, const QString& name,
+                              const QString& folderPath);
 
 // Saves `text` as a new snippet in the folder, UTF-8, named from its first characters
 // (snippetName), at the end of its Order.ini.

@@ -9,10 +9,11 @@
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -31,7 +32,6 @@ const QStringList& encodedFormats() {
 }
 
 const QString kDirectSave = QStringLiteral("XdndDirectSave0");
-constexpr int kDirectSaveWaitMs = 3000;
 constexpr int kDirectSavePollMs = 20;
 
 // The bytes of a picture as the library keeps it: a picture of its own kinds as it is, one of
@@ -48,30 +48,6 @@ QByteArray keptWholePicture(const QByteArray& bytes) {
     return keptPicture(bytes);
 }
 
-// The source answers before it writes the file, at its own pace: the file is taken once it
-// ends as a whole picture and has held still between two looks; as keptPicture makes it.
-QByteArray readWhenWritten(const QString& path) {
-    QElapsedTimer waited;
-    waited.start();
-    QByteArray previous;
-    while (waited.elapsed() < kDirectSaveWaitMs) {
-        QFile file(path);
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        if (!bytes.isEmpty() && bytes == previous) {
-            if (QByteArray kept = keptWholePicture(bytes); !kept.isEmpty()) {
-                qCInfo(lcFiles) << "the drag's source saved its file in" << waited.elapsed()
-                                << "ms";
-                return kept;
-            }
-        }
-        previous = bytes;
-        QThread::msleep(kDirectSavePollMs);
-    }
-    qCInfo(lcFiles) << "the drag's source did not save a whole picture in" << kDirectSaveWaitMs
-                    << "ms";
-    return {};
-}
-
 // The data of the first format that holds a picture.
 QByteArray firstPictureIn(const QMimeData& mime, const QStringList& formats) {
     // Only formats the source lists: asking a drag's source for another one costs a round
@@ -85,19 +61,71 @@ QByteArray firstPictureIn(const QMimeData& mime, const QStringList& formats) {
     return {};
 }
 
-// The picture's own file, saved by the source into a temporary folder outside the library.
-QByteArray directlySavedPicture(const QMimeData& mime, const DirectSaveOffer& offerDirectSave) {
+// Asks the source to save the picture's own file into a temporary folder outside the library;
+// true when it said it does.
+bool askForDirectSave(const QMimeData& mime, const DirectSaveOffer& offerDirectSave,
+                      DroppedData& data) {
     if (!offerDirectSave || !mime.formats().contains(kDirectSave))
-        return {};
-    const QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("picture"));
-    if (!folder.isValid() || !offerDirectSave(path))
-        return {};
+        return false;
+    auto folder = std::make_shared<const QTemporaryDir>();
+    const QString path = folder->filePath(QStringLiteral("picture"));
+    if (!folder->isValid() || !offerDirectSave(path))
+        return false;
     // "S": saved (or being saved); "E" and "F": not.
     if (mime.data(kDirectSave) != "S")
-        return {};
-    return readWhenWritten(path);
+        return false;
+    data.savingPath = path;
+    data.savingFolder = std::move(folder);
+    return true;
 }
+
+// Looks at a file being saved every few milliseconds, and deletes itself when done: the source
+// answers before it writes the file, at its own pace.
+class SavedPictureWait : public QObject {
+public:
+    SavedPictureWait(DroppedData data, std::function<void(const DroppedData&)> done, int boundMs)
+        : data_(std::move(data)), done_(std::move(done)), boundMs_(boundMs) {
+        connect(&looks_, &QTimer::timeout, this, &SavedPictureWait::look);
+        waited_.start();
+        looks_.start(kDirectSavePollMs);
+        look(); // a file already saved is taken at the second look
+    }
+
+private:
+    void look() {
+        QFile file(data_.savingPath);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (!bytes.isEmpty() && bytes == previous_) {
+            if (QByteArray kept = keptWholePicture(bytes); !kept.isEmpty()) {
+                qCInfo(lcFiles) << "the drag's source saved its file in" << waited_.elapsed()
+                                << "ms";
+                data_.pictureBytes = std::move(kept);
+                finish();
+                return;
+            }
+        }
+        previous_ = bytes;
+        if (waited_.elapsed() >= boundMs_) {
+            qCInfo(lcFiles) << "the drag's source did not save a whole picture in" << boundMs_
+                            << "ms";
+            finish();
+        }
+    }
+    void finish() {
+        looks_.stop();
+        data_.savingPath.clear();
+        data_.savingFolder.reset(); // the temporary folder goes with its last copy
+        done_(data_);
+        deleteLater();
+    }
+
+    DroppedData data_;
+    std::function<void(const DroppedData&)> done_;
+    const int boundMs_;
+    QTimer looks_;
+    QElapsedTimer waited_;
+    QByteArray previous_;
+};
 
 // Firefox's own text formats: UTF-16 across X11, UTF-8 where it hands them over in-process.
 QString mozillaText(const QByteArray& bytes) {
@@ -168,7 +196,8 @@ DroppedData readDroppedData(const QMimeData& mime, const DirectSaveOffer& offerD
     data.pictureAddress = pictureAddress(mime);
     data.pictureBytes = firstPictureIn(mime, ownFileFormats());
     if (data.pictureBytes.isEmpty())
-        data.pictureBytes = directlySavedPicture(mime, offerDirectSave);
+        askForDirectSave(mime, offerDirectSave, data);
+    // Also beside a file being saved: the drag's formats can be read only now.
     if (data.pictureBytes.isEmpty())
         data.pictureBytes = firstPictureIn(mime, encodedFormats());
     if (!data.pictureBytes.isEmpty())
@@ -182,4 +211,16 @@ DroppedData readDroppedData(const QMimeData& mime, const DirectSaveOffer& offerD
             data.pictureBytes.clear();
     }
     return data;
+}
+
+void waitForSavedPicture(const DroppedData& data, const QObject* context,
+                         std::function<void(const DroppedData& saved)> done, int boundMs) {
+    QPointer<const QObject> guard(context);
+    new SavedPictureWait(
+        data,
+        [guard, hadContext = context != nullptr, done = std::move(done)](const DroppedData& saved) {
+            if (!hadContext || guard)
+                done(saved);
+        },
+        boundMs);
 }

@@ -4,14 +4,16 @@
 #include "picture/Picture.h"
 #include "support/TempTree.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <optional>
 
 namespace {
 QByteArray AnimatedGif() {
@@ -36,11 +38,30 @@ QMimeData* FirefoxLikeDrag(const QByteArray& directSaveAnswer) {
     return mime;
 }
 
+// Reads the drop, then waits for the source's file as the popup does: on the event loop.
+DroppedData DropAndWait(const QMimeData& drag, const DirectSaveOffer& offer, int boundMs = 3000,
+                        const std::function<void(const QString& path)>& whileWaiting = {}) {
+    const DroppedData read = readDroppedData(drag, offer);
+    if (read.savingPath.isEmpty())
+        return read;
+    if (whileWaiting)
+        whileWaiting(read.savingPath);
+    std::optional<DroppedData> saved;
+    QEventLoop loop;
+    waitForSavedPicture(read, &loop, [&](const DroppedData& data) {
+        saved = data;
+        loop.quit();
+    }, boundMs);
+    if (!saved)
+        loop.exec();
+    return *saved;
+}
+
 TEST(DroppedData, TheSourceSavesThePicturesOwnFileWhereAsked) {
     const QByteArray gif = AnimatedGif();
     std::unique_ptr<QMimeData> drag(FirefoxLikeDrag("S"));
     QString askedFor;
-    const DroppedData data = readDroppedData(*drag, [&](const QString& path) {
+    const DroppedData data = DropAndWait(*drag, [&](const QString& path) {
         askedFor = path;
         return WriteFile(path, gif, QIODevice::WriteOnly);
     });
@@ -50,22 +71,39 @@ TEST(DroppedData, TheSourceSavesThePicturesOwnFileWhereAsked) {
     EXPECT_FALSE(QFile::exists(askedFor)) << "the temporary folder is gone";
 }
 
-// The source answers before it has written the file: half a file is never taken.
-TEST(DroppedData, AFileStillBeingWrittenIsWaitedFor) {
+// The source answers before it has written the file, and writes it after the drop has
+// returned: half a file is never taken, and the drop itself waits for nothing.
+TEST(DroppedData, AFileStillBeingWrittenIsWaitedForAfterTheDrop) {
     const QByteArray gif = AnimatedGif();
     std::unique_ptr<QMimeData> drag(FirefoxLikeDrag("S"));
-    std::thread writer;
-    const DroppedData data = readDroppedData(*drag, [&](const QString& path) {
-        if (!WriteFile(path, gif.left(gif.size() / 2), QIODevice::WriteOnly))
-            return false;
-        writer = std::thread([path, rest = gif.mid(gif.size() / 2)] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            WriteFile(path, rest, QIODevice::Append);
+    const auto writeHalf = [&](const QString& path) {
+        return WriteFile(path, gif.left(gif.size() / 2), QIODevice::WriteOnly);
+    };
+    const DroppedData atTheDrop = readDroppedData(*drag, writeHalf);
+    EXPECT_FALSE(atTheDrop.savingPath.isEmpty()) << "the drop waited for the file";
+    const DroppedData data =
+        DropAndWait(*drag, writeHalf, 3000, [&](const QString& path) {
+            // The rest comes a few looks later.
+            QTimer::singleShot(150, [path, rest = gif.mid(gif.size() / 2)] {
+                WriteFile(path, rest, QIODevice::Append);
+            });
         });
-        return true;
-    });
-    writer.join();
     EXPECT_EQ(data.pictureBytes, gif);
+}
+
+// A source that said it saves the file but leaves it half written: the picture comes as the
+// browser encoded it, once the wait is over.
+TEST(DroppedData, AFileThatNeverEndsGivesTheEncodedPicture) {
+    const QByteArray gif = AnimatedGif();
+    std::unique_ptr<QMimeData> drag(FirefoxLikeDrag("S"));
+    const DroppedData data = DropAndWait(
+        *drag,
+        [&](const QString& path) {
+            return WriteFile(path, gif.left(gif.size() / 2), QIODevice::WriteOnly);
+        },
+        200);
+    EXPECT_EQ(data.pictureBytes, EncodedPicture(TestPattern(QSize(24, 24)), "PNG"));
+    EXPECT_TRUE(data.savingPath.isEmpty());
 }
 
 // Without the direct save, or when the source says it failed, the picture comes as the
@@ -110,7 +148,7 @@ TEST(DroppedData, AWebpPictureComesAsPng) {
     ASSERT_FALSE(webp.isEmpty()) << "Qt's WebP plugin (qt6-image-formats-plugins) is missing";
 
     std::unique_ptr<QMimeData> firefox(FirefoxLikeDrag("S")); // its image/png is 24x24
-    const DroppedData saved = readDroppedData(
+    const DroppedData saved = DropAndWait(
         *firefox, [&](const QString& path) { return WriteFile(path, webp, QIODevice::WriteOnly); });
     QMimeData chromium;
     chromium.setData("application/octet-stream", webp);
