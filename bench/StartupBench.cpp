@@ -39,17 +39,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Xvfb and openbox did not start\n");
         return 1;
     }
-    QList<double> startups;
-    for (int run = 0; run < 7; ++run) {
-        JolvexRun jolvex(session);
+    // Alternating runs, so that a machine busy for a while weighs on both alike.
+    const auto timeToBar = [&](const QString& program) {
+        JolvexRun run(session, program);
         for (int i = 0; i < 8; ++i)
-            jolvex.MakeFolder(QString("数据/folder %1").arg(i));
+            run.MakeFolder(QString("数据/folder %1").arg(i));
         QElapsedTimer timer;
         timer.start();
-        jolvex.Start();
-        if (jolvex.WaitForBar().isEmpty())
+        run.Start();
+        return run.WaitForBar().isEmpty() ? -1.0 : timer.nsecsElapsed() / 1e6;
+    };
+    QList<double> startups;
+    QList<double> minimalStartups;
+    for (int run = 0; run < 11; ++run) {
+        startups << timeToBar(QString());
+        minimalStartups << timeToBar(QStringLiteral(JOLVEX_MINIMAL_BAR_BINARY));
+        if (startups.last() < 0 || minimalStartups.last() < 0)
             return 1;
-        startups << timer.nsecsElapsed() / 1e6;
     }
 
     JolvexRun jolvex(session);
@@ -70,9 +76,12 @@ int main(int argc, char** argv) {
     const double open = CpuMilliseconds(jolvex.ProcessId()) - openBefore;
 
     std::printf("%-44s %10s\n", "measure", "value");
-    std::printf("%-44s %8.1f ms\n", "start to visible bar (median of 7)", Median(startups));
-    std::printf("%-44s %8.1f ms\n", "start to visible bar (slowest of 7)",
+    std::printf("%-44s %8.1f ms\n", "start to visible bar (median of 11)", Median(startups));
+    std::printf("%-44s %8.1f ms\n", "start to visible bar (slowest of 11)",
                 *std::max_element(startups.begin(), startups.end()));
+    std::printf("%-44s %8.1f ms\n", "minimal Qt bar (median of 11)", Median(minimalStartups));
+    std::printf("%-44s %8.2f x\n", "program against the minimal bar",
+                Median(startups) / Median(minimalStartups));
     std::printf("%-44s %8.1f ms\n",
                 QString("CPU while idle, %1 s").arg(seconds).toUtf8().constData(), idle);
     std::printf("%-44s %8.1f ms\n",

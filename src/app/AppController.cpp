@@ -22,7 +22,9 @@
 #include "ui/BarNotice.h"
 #include "ui/MessageBox.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QIcon>
 #include <QRandomGenerator>
 #include <QUrl>
 
@@ -42,7 +44,6 @@ AppController::AppController(const AppPaths& paths) : paths_(paths) {
     thumbnailCache_ = std::make_unique<ThumbnailCache>(ThumbnailCache::DefaultMemoryLimit,
                                                        paths_.thumbnailCacheFolder);
     thumbnails_ = std::make_unique<ThumbnailLoader>(*thumbnailCache_);
-    thumbnails_->tidyScaledFiles();
     library_ = std::make_unique<Library>(paths_.dataDir, paths_.recentFile);
     drag_ = std::make_unique<DragSession>();
     preview_ = std::make_unique<PreviewWindow>(*platform_);
@@ -58,8 +59,10 @@ AppController::AppController(const AppPaths& paths) : paths_(paths) {
     entryMenu_ =
         std::make_unique<EntryMenu>(*popupContext_, *popup_, *popupActions_, paths_.trashFolder);
 
+    // The rest of the start runs once the event loop does, right away: a wait here is a wait
+    // for the bar.
     startTimer_.setSingleShot(true);
-    startTimer_.setInterval(10);
+    startTimer_.setInterval(0);
     connect(&startTimer_, &QTimer::timeout, this, &AppController::startUp);
     startTimer_.start();
 }
@@ -90,8 +93,12 @@ void AppController::startUp() {
     // A root order file that cannot be read or written back is reported; the start goes on
     // with the folders found, so that the bar and the Exit command stay reachable.
     runReportingErrors([this] { library_->reloadTopFolders(); }); // the bar follows
-    tray_ = std::make_unique<TrayIcon>(*platform_, commands_->actions(), *bar_);
     bar_->show();
+    // What the bar does not need to show comes after it. The icon of the dialogs and the tray
+    // loads Qt's picture plugins.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/jolvex.png")));
+    tray_ = std::make_unique<TrayIcon>(*platform_, commands_->actions(), *bar_);
+    thumbnails_->tidyScaledFiles();
     askUpdateQuestion();
     // Reports installation and use, and looks for a newer version for the next start.
     reporter_ = std::make_unique<UsageReporter>(UsageReporter::configuredServer());

@@ -6,7 +6,6 @@
 #include "platform/windowing/Platform.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QTextStream>
 #include <QTranslator>
@@ -25,7 +24,6 @@ int main(int argc, char** argv) {
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Jolvex"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/jolvex.png")));
     QApplication::setQuitOnLastWindowClosed(false);
     preparePlatformApplication();
     // The program speaks Chinese whatever the locale: Qt's own buttons ("是", "否", "确定") too.
