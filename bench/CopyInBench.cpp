@@ -4,6 +4,8 @@
 // of this program (`--run CASE`), so that the peak memory the kernel reports is its own; the
 // case "nothing" gives the baseline.
 #include "app/CopyInTask.h"
+#include "library/CopyIn.h"
+#include "popup/DroppedData.h"
 
 #include "FixturePictures.h"
 
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -80,13 +83,42 @@ int runCase(const QString& name) {
             longestGapMs = std::max(longestGapMs, sinceTurn.elapsed());
             QCoreApplication::quit();
         });
+    // "browser": a picture whose source saves it after the drop, the second half 300 ms later,
+    // as Firefox does; waited for on a timer, then written into the library.
+    QMimeData browserDrag;
+    browserDrag.setData("XdndDirectSave0", "S");
+    const QByteArray picture = EncodedPicture(TestPattern(QSize(400, 300)), "PNG");
+    const auto dropFromBrowser = [&] {
+        const DroppedData data = readDroppedData(browserDrag, [&](const QString& path) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly))
+                return false;
+            file.write(picture.left(picture.size() / 2));
+            QTimer::singleShot(300, [path, rest = picture.mid(picture.size() / 2)] {
+                QFile file(path);
+                if (file.open(QIODevice::Append))
+                    file.write(rest);
+            });
+            return true;
+        });
+        waitForSavedPicture(data, nullptr, [&](const DroppedData& saved) {
+            CopyInReport report =
+                writePictureFile(saved.pictureBytes, QStringLiteral("dropped"), library.path());
+            listCopiedEntries(library.path(), QString(), report);
+            added = static_cast<int>(report.added.size());
+            longestGapMs = std::max(longestGapMs, sinceTurn.elapsed());
+            QCoreApplication::quit();
+        });
+    };
     // "-here": the same copy on the GUI thread, as drops were copied before the task.
     const bool here = name.endsWith(QStringLiteral("-here"));
     QTimer::singleShot(0, [&] {
         sinceTurn.start();
         took.start();
         turns.start();
-        if (sources.isEmpty()) {
+        if (name == QStringLiteral("browser")) {
+            dropFromBrowser();
+        } else if (sources.isEmpty()) {
             QCoreApplication::quit();
         } else if (here) {
             added = static_cast<int>(copyFilesInto(sources, library.path()).added.size());
@@ -112,6 +144,7 @@ int main(int argc, char** argv) {
         {"folder-here", "  the same on the GUI thread"},
         {"big", "a 300 MB file named .png"},
         {"big-here", "  the same on the GUI thread"},
+        {"browser", "a picture its browser saves later"},
     };
     for (const auto& [name, caption] : cases) {
         QProcess child;
