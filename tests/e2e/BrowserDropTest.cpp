@@ -1,5 +1,6 @@
 #include "BarLabels.h"
 #include "JolvexRun.h"
+#include "OrderListing.h"
 #include "ScreenSearch.h"
 #include "VisiblePopups.h"
 #include "XSession.h"
@@ -219,7 +220,7 @@ TEST_P(BrowserDropTest, APictureAndALinkedWebpFromAPageComeInBeforeTheEntry) {
     ASSERT_TRUE(WaitUntil(
         [&] {
             return QFile::exists(jolvex.DataDir() + "/表情/dance.gif") &&
-                   readTextLines(jolvex.DataDir() + "/表情/Order.ini").contains("dance.gif");
+                   OrderListsEntry(jolvex.DataDir() + "/表情", "dance.gif");
         },
         8000))
         << jolvex.Output().toStdString() << "\n"
@@ -247,7 +248,7 @@ TEST_P(BrowserDropTest, APictureAndALinkedWebpFromAPageComeInBeforeTheEntry) {
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(WaitUntil(
-        [&] { return readTextLines(jolvex.DataDir() + "/表情/Order.ini").contains("yel.png"); },
+        [&] { return OrderListsEntry(jolvex.DataDir() + "/表情", "yel.png"); },
         8000))
         << jolvex.Output().toStdString() << "\n"
         << QDir(jolvex.DataDir() + "/表情").entryList().join(' ').toStdString();

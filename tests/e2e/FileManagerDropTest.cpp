@@ -1,5 +1,6 @@
 #include "BarLabels.h"
 #include "JolvexRun.h"
+#include "OrderListing.h"
 #include "ScreenSearch.h"
 #include "XSession.h"
 
@@ -145,7 +146,7 @@ TEST_F(FileManagerDropTest, AFileFromPcmanfmComesInBeforeTheEntryItIsDroppedOn) 
         ASSERT_TRUE(WaitUntil(
             [&] {
                 return QFile::exists(jolvex.DataDir() + "/表情/" + copy) &&
-                       readTextLines(jolvex.DataDir() + "/表情/Order.ini").contains(copy);
+                       OrderListsEntry(jolvex.DataDir() + "/表情", copy);
             },
             8000))
             << "drop " << drop << " did not copy the picture";
