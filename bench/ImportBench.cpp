@@ -1,14 +1,18 @@
 // Time to import an installation package of 1,000 pictures in 10 groups, each with its entry
-// in Face.Xml: 7z unpacking, the renaming and the moves into the library.
+// in Face.Xml: 7z unpacking, the renaming and the moves into the library; and the longest the
+// GUI thread went without turning meanwhile.
 #include "import/PackageImporter.h"
 
 #include "base/TextCodec.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -47,8 +51,27 @@ void ImportPackage(benchmark::State& state) {
         const QString library = folder.filePath(QString("library%1").arg(round++));
         QDir().mkpath(library);
         PackageImporter importer(QStringLiteral("/nonexistent/"), library);
-        if (importer.importInto(package, library) != PackageImporter::Outcome::Imported)
+        // The GUI thread's longest gap: a 1 ms timer's.
+        qint64 longestGapMs = 0;
+        QElapsedTimer sinceTurn;
+        sinceTurn.start();
+        QTimer turns;
+        turns.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            longestGapMs = std::max(longestGapMs, sinceTurn.restart());
+        });
+        turns.start(1);
+        PackageImporter::Outcome outcome = PackageImporter::Outcome::Nothing;
+        QEventLoop importing;
+        importer.start(package, library, [&](PackageImporter::Outcome ended) {
+            outcome = ended;
+            importing.quit();
+        });
+        importing.exec();
+        if (outcome != PackageImporter::Outcome::Imported)
             state.SkipWithError(importer.error().toUtf8().constData());
+        state.counters["longest GUI gap ms"] =
+            std::max<double>(state.counters["longest GUI gap ms"], longestGapMs);
     }
 }
 } // namespace

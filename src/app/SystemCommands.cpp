@@ -105,9 +105,19 @@ LibraryNode* SystemCommands::command(const QString& caption) const {
 }
 
 void SystemCommands::importPackage() {
-    PackageImporter importer(paths_.exeDir, paths_.dataDir);
-    const PackageImporter::Outcome outcome = importer.run(nullptr);
-    reportImport(importer, outcome);
+    if (importer_)
+        return; // its window is on the screen
+    importer_ = std::make_unique<PackageImporter>(paths_.exeDir, paths_.dataDir);
+    const bool started =
+        importer_->chooseAndStart(nullptr, [this](PackageImporter::Outcome outcome) {
+            // Called back by the importer: it goes once the report is done and this call has
+            // returned.
+            PackageImporter* importer = importer_.release();
+            importer->deleteLater();
+            reportImport(*importer, outcome);
+        });
+    if (!started)
+        importer_.reset();
 }
 
 void SystemCommands::reportImport(const PackageImporter& importer,

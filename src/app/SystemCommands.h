@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 class FloatingBar;
 class Library;
 class LibraryNode;
@@ -17,6 +19,8 @@ class SystemCommands : public QObject {
 public:
     SystemCommands(const AppPaths& paths, Library& library, FloatingBar& bar);
 
+    // Asks for a package and where it goes, then imports it while the program runs on; one
+    // import at a time.
     void importPackage();
     // What follows an import: the bar shows a folder that it left, and the message says how it
     // went (a failure names the folder where what was unpacked stays).
@@ -53,6 +57,7 @@ private:
     void addCommands();
 
     AppPaths paths_;
+    std::unique_ptr<PackageImporter> importer_; // while an import runs
     QList<QAction*> actions_;
     QAction* hideAction_ = nullptr;
     QAction* autostartAction_ = nullptr;

@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 const QString kFilter =
@@ -29,11 +30,13 @@ QStringList entriesNamed(const QString& folder, const QString& name) {
     return found;
 }
 
+} // namespace
+
 // A small window naming the package, with how far 7z has come and a busy pointer while it
-// works; input waits.
-class BusyWindow {
+// works; the other windows take no input meanwhile.
+class ImportProgressWindow {
 public:
-    explicit BusyWindow(const QString& package) {
+    explicit ImportProgressWindow(const QString& package) {
         progress_.setWindowTitle(QStringLiteral("导入QQ表情文件"));
         progress_.setLabelText(QStringLiteral("正在导入 \"%1\"……").arg(package));
         progress_.setCancelButton(nullptr);
@@ -43,9 +46,8 @@ public:
         progress_.setWindowFlag(Qt::WindowStaysOnTopHint);
         progress_.show();
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    ~BusyWindow() {
+    ~ImportProgressWindow() {
         QApplication::restoreOverrideCursor();
         progress_.hide();
     }
@@ -57,62 +59,94 @@ public:
 private:
     QProgressDialog progress_;
 };
-} // namespace
 
 PackageImporter::PackageImporter(const QString& exeDir, const QString& dataDir)
     : exeDir_(exeDir), dataDir_(dataDir) {}
 
-PackageImporter::Outcome PackageImporter::fail(const QString& why) {
-    error_ = why;
-    return Outcome::Failed;
+PackageImporter::~PackageImporter() {
+    // A move into the library under way finishes: it leaves nothing half done.
+    if (worker_) {
+        worker_->wait();
+        delete worker_;
+    }
 }
 
-PackageImporter::Outcome PackageImporter::run(QWidget* parent) {
+void PackageImporter::fail(const QString& why) {
+    error_ = why;
+    settledOutcome_ = Outcome::Failed;
+}
+
+bool PackageImporter::chooseAndStart(QWidget* parent, Finished finished) {
     QString selectedFilter;
     const QString package =
         QFileDialog::getOpenFileName(parent, QString(), QString(), kFilter, &selectedFilter);
     if (package.isEmpty())
-        return Outcome::Nothing;
+        return false;
     FolderChooser chooser(dataDir_, QStringLiteral("请选择QQ表情图片导入的位置："), parent);
     chooser.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (chooser.exec() != QDialog::Accepted || chooser.chosenFolder().isEmpty())
-        return Outcome::Nothing;
-    return importInto(package, chooser.chosenFolder());
+        return false;
+    start(package, chooser.chosenFolder(), std::move(finished));
+    return true;
 }
 
-PackageImporter::Outcome PackageImporter::importInto(const QString& package,
-                                                     const QString& folder) {
+void PackageImporter::start(const QString& package, const QString& folder, Finished finished) {
+    finished_ = std::move(finished);
     error_.clear();
     destination_.clear();
-    const QString name = nodeName(package);
-    const QString extension = extractExtension(name);
-    const bool installation = sameText(extension, QStringLiteral(".eip"));
-    if (!installation && !sameText(extension, QStringLiteral(".eif")))
-        return Outcome::Nothing;
-    const QString sevenZip = findSevenZip(exeDir_);
-    if (sevenZip.isEmpty())
-        return fail(QStringLiteral("找不到 7z 程序：请安装 p7zip-full 软件包，"
-                                   "或把 7z 放在 Jolvex 所在的文件夹里。"));
-
-    // Unpacked beside the destination, in a hidden folder that the library does not show.
-    QTemporaryDir work(folder + QStringLiteral("/.jolvex-import-XXXXXX"));
-    if (!work.isValid())
-        return fail(QStringLiteral("无法在 \"%1\" 中建立文件夹。").arg(QDir::cleanPath(folder)));
-    const QString unpacked = work.filePath(QStringLiteral("unpacked"));
-    const QStringList exclusions =
-        installation ? QStringList{QStringLiteral("*Fixed")}
-                     : QStringList{QStringLiteral("*fix.bmp"), QStringLiteral("*.dat")};
-    ExtractResult extracted;
-    {
-        BusyWindow busy(name);
-        extracted = extractPackage(sevenZip, package, unpacked, exclusions,
-                                   [&](int percent) { busy.show(percent); });
+    settledOutcome_ = Outcome::Nothing;
+    packageName_ = nodeName(package);
+    folder_ = folder;
+    const QString extension = extractExtension(packageName_);
+    installation_ = sameText(extension, QStringLiteral(".eip"));
+    const auto endSoon = [this](Outcome outcome) {
+        QMetaObject::invokeMethod(this, [this, outcome] { end(outcome); }, Qt::QueuedConnection);
+    };
+    if (!installation_ && !sameText(extension, QStringLiteral(".eif"))) {
+        endSoon(Outcome::Nothing);
+        return;
     }
-    if (!extracted.ok)
-        return fail(extracted.error);
+    const QString sevenZip = findSevenZip(exeDir_);
+    if (sevenZip.isEmpty()) {
+        fail(QStringLiteral("找不到 7z 程序：请安装 p7zip-full 软件包，"
+                            "或把 7z 放在 Jolvex 所在的文件夹里。"));
+        endSoon(Outcome::Failed);
+        return;
+    }
+    // Unpacked beside the destination, in a hidden folder that the library does not show.
+    work_ = std::make_unique<QTemporaryDir>(folder + QStringLiteral("/.jolvex-import-XXXXXX"));
+    if (!work_->isValid()) {
+        fail(QStringLiteral("无法在 \"%1\" 中建立文件夹。").arg(QDir::cleanPath(folder)));
+        endSoon(Outcome::Failed);
+        return;
+    }
+    const QStringList exclusions =
+        installation_ ? QStringList{QStringLiteral("*Fixed")}
+                      : QStringList{QStringLiteral("*fix.bmp"), QStringLiteral("*.dat")};
+    busy_ = std::make_unique<ImportProgressWindow>(packageName_);
+    extraction_ = std::make_unique<SevenZipExtraction>(
+        [this](int percent) { busy_->show(percent); },
+        [this](const ExtractResult& result) { extracted(result); });
+    extraction_->start(sevenZip, package, work_->filePath(QStringLiteral("unpacked")),
+                       exclusions);
+}
 
+void PackageImporter::extracted(const ExtractResult& result) {
+    if (!result.ok) {
+        fail(result.error);
+        end(Outcome::Failed);
+        return;
+    }
+    // Renaming a thousand pictures and moving them takes a while: not on the GUI thread.
+    worker_ = QThread::create([this] { settle(); });
+    connect(worker_, &QThread::finished, this, &PackageImporter::settled);
+    worker_->start();
+}
+
+void PackageImporter::settle() {
+    const QString unpacked = work_->filePath(QStringLiteral("unpacked"));
     QString why;
-    if (installation) {
+    if (installation_) {
         try {
             tidyInstallationPackage(unpacked);
         } catch (const DescriptionError&) {
@@ -123,15 +157,39 @@ PackageImporter::Outcome PackageImporter::importInto(const QString& package,
     }
     // What was unpacked goes into the library also when tidying it failed: nothing is lost.
     const QString stem =
-        fitEntryName(name.left(name.lastIndexOf(u'.')), true, QStringLiteral("表情包"));
+        fitEntryName(packageName_.left(packageName_.lastIndexOf(u'.')), true,
+                     QStringLiteral("表情包"));
     std::optional<FileError> moveError;
     if (!pathExists(unpacked))
         forceDirectories(unpacked); // an empty package still makes its folder
-    if (!moveNoReplace(unpacked, folder + PathSeparator + stem, &moveError, &destination_))
-        return fail(errorText(*moveError));
-    if (!why.isEmpty())
-        return fail(why);
-    return Outcome::Imported;
+    if (!moveNoReplace(unpacked, folder_ + PathSeparator + stem, &moveError, &destination_)) {
+        fail(errorText(*moveError));
+        return;
+    }
+    if (!why.isEmpty()) {
+        fail(why);
+        return;
+    }
+    settledOutcome_ = Outcome::Imported;
+}
+
+void PackageImporter::settled() {
+    worker_->wait();
+    delete worker_;
+    worker_ = nullptr;
+    end(settledOutcome_);
+}
+
+void PackageImporter::end(Outcome outcome) {
+    busy_.reset();
+    work_.reset();
+    // Called back by the extraction: it goes once this call has returned.
+    if (extraction_)
+        extraction_.release()->deleteLater();
+    const Finished finished = std::move(finished_);
+    finished_ = nullptr;
+    if (finished)
+        finished(outcome);
 }
 
 void PackageImporter::tidyInstallationPackage(const QString& unpacked) {

@@ -3,7 +3,6 @@
 #include "base/NameCompare.h"
 #include "platform/FileSystem.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -77,18 +76,46 @@ QString findSevenZip(const QString& exeDir) {
     return {};
 }
 
-ExtractResult extractPackage(const QString& sevenZip, const QString& package,
-                             const QString& outputFolder, const QStringList& exclusions,
-                             const std::function<void(int percent)>& progressed) {
+SevenZipExtraction::SevenZipExtraction(std::function<void(int percent)> progressed,
+                                       std::function<void(const ExtractResult&)> finished)
+    : progressed_(std::move(progressed)), finished_(std::move(finished)) {
+    process_.setStandardInputFile(QProcess::nullDevice());
+    connect(&process_, &QProcess::readyReadStandardOutput, this, [this] {
+        output_ += process_.readAllStandardOutput();
+        output_ = output_.right(4096); // only the end is told
+    });
+    connect(&process_, &QProcess::readyReadStandardError, this, &SevenZipExtraction::readProgress);
+    connect(&process_, &QProcess::finished, this, &SevenZipExtraction::end);
+    connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            finish({false, QStringLiteral("无法启动 %1。").arg(sevenZip_)});
+    });
+}
+
+SevenZipExtraction::~SevenZipExtraction() {
+    done_ = true; // nothing is told from here on
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+void SevenZipExtraction::start(const QString& sevenZip, const QString& package,
+                               const QString& outputFolder, const QStringList& exclusions) {
+    sevenZip_ = sevenZip;
+    packageName_ = nodeName(package);
     // 7z expands * and ? in the archive's name itself: such a package is read from a copy
     // under a plain name.
-    QTemporaryDir plainCopy;
     QString archive = package;
-    const QString name = package.mid(package.lastIndexOf(PathSeparator) + 1);
-    if (name.contains(u'*') || name.contains(u'?')) {
-        archive = plainCopy.filePath(QStringLiteral("package"));
-        if (!plainCopy.isValid() || !QFile::copy(package, archive))
-            return {false, QStringLiteral("无法读取文件 \"%1\"。").arg(package)};
+    if (packageName_.contains(u'*') || packageName_.contains(u'?')) {
+        plainCopy_ = std::make_unique<QTemporaryDir>();
+        archive = plainCopy_->filePath(QStringLiteral("package"));
+        if (!plainCopy_->isValid() || !QFile::copy(package, archive)) {
+            const QString why = QStringLiteral("无法读取文件 \"%1\"。").arg(package);
+            QMetaObject::invokeMethod(this, [this, why] { finish({false, why}); },
+                                      Qt::QueuedConnection);
+            return;
+        }
     }
     // Messages and errors on the standard output, where a failure is read from; the progress
     // ("45%" between backspaces) alone on the standard error.
@@ -102,45 +129,38 @@ ExtractResult extractPackage(const QString& sevenZip, const QString& package,
     for (const QString& pattern : exclusions)
         arguments << QStringLiteral("-x!") + pattern;
     arguments << QStringLiteral("-r") << QStringLiteral("--") << archive;
+    process_.start(sevenZip, arguments);
+}
 
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    QByteArray output;
-    QByteArray progress;
-    int told = -1;
-    QEventLoop waiting;
-    QObject::connect(&process, &QProcess::readyReadStandardOutput, [&] {
-        output += process.readAllStandardOutput();
-        output = output.right(4096); // only the end is told
-    });
-    QObject::connect(&process, &QProcess::readyReadStandardError, [&] {
-        progress += process.readAllStandardError();
-        static const QRegularExpression percent(QStringLiteral("(\\d{1,3})%"));
-        int latest = -1;
-        for (auto it = percent.globalMatch(QString::fromLatin1(progress)); it.hasNext();)
-            latest = it.next().captured(1).toInt();
-        progress = progress.right(64); // a number cut in two is read whole next time
-        if (latest > told && latest <= 100) {
-            told = latest;
-            if (progressed)
-                progressed(latest);
-        }
-    });
-    QObject::connect(&process, &QProcess::finished, &waiting, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &waiting,
-                     [&](QProcess::ProcessError error) {
-                         if (error == QProcess::FailedToStart)
-                             waiting.quit();
-                     });
-    process.start(sevenZip, arguments);
-    if (process.state() != QProcess::NotRunning)
-        waiting.exec(QEventLoop::ExcludeUserInputEvents);
-    if (process.error() == QProcess::FailedToStart)
-        return {false, QStringLiteral("无法启动 %1。").arg(sevenZip)};
-    output += process.readAllStandardOutput();
-    if (process.exitStatus() != QProcess::NormalExit)
-        return {false, QStringLiteral("7z 意外结束。")};
-    if (process.exitCode() != 0)
-        return {false, describeSevenZipFailure(output, process.exitCode(), nodeName(package))};
-    return {true, {}};
+void SevenZipExtraction::readProgress() {
+    progress_ += process_.readAllStandardError();
+    static const QRegularExpression percent(QStringLiteral("(\\d{1,3})%"));
+    int latest = -1;
+    for (auto it = percent.globalMatch(QString::fromLatin1(progress_)); it.hasNext();)
+        latest = it.next().captured(1).toInt();
+    progress_ = progress_.right(64); // a number cut in two is read whole next time
+    if (latest > told_ && latest <= 100) {
+        told_ = latest;
+        if (progressed_ && !done_)
+            progressed_(latest);
+    }
+}
+
+void SevenZipExtraction::end() {
+    output_ += process_.readAllStandardOutput();
+    if (process_.exitStatus() != QProcess::NormalExit)
+        finish({false, QStringLiteral("7z 意外结束。")});
+    else if (process_.exitCode() != 0)
+        finish({false, describeSevenZipFailure(output_, process_.exitCode(), packageName_)});
+    else
+        finish({true, {}});
+}
+
+void SevenZipExtraction::finish(const ExtractResult& result) {
+    if (done_)
+        return;
+    done_ = true;
+    plainCopy_.reset();
+    if (finished_)
+        finished_(result);
 }

@@ -5,12 +5,15 @@
 #include "support/TempTree.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringEncoder>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 // Packages made the way the messenger makes them: compound files written by gsf.
@@ -57,6 +60,20 @@ protected:
         return names;
     }
 
+    // Imports as the command does: the import ends on the event loop, after start() returned.
+    PackageImporter::Outcome ImportInto(const QString& package, const QString& folder) {
+        std::optional<PackageImporter::Outcome> outcome;
+        QEventLoop loop;
+        importer.start(package, folder, [&](PackageImporter::Outcome ended) {
+            outcome = ended;
+            loop.quit();
+        });
+        EXPECT_FALSE(outcome.has_value()) << "the import ended inside start()";
+        if (!outcome)
+            loop.exec();
+        return *outcome;
+    }
+
     TempTree packages;
     TempTree library;
     PackageImporter importer{QStringLiteral("/nonexistent/"), library.Path()};
@@ -74,7 +91,7 @@ TEST_F(Import, AnInstallationPackageGetsDisplayNamesAndLosesItsHousekeeping) {
                                         NameLine(QString::fromUtf8("小猫.gif")), "</FACE>",
                                         Entry("77.GIF"), NameLine(QString::fromUtf8("小狗.gif")),
                                         "</FACE>", "</QQEmoticon>"})}});
-    ASSERT_EQ(importer.importInto(package, library.Path()), PackageImporter::Outcome::Imported)
+    ASSERT_EQ(ImportInto(package, library.Path()), PackageImporter::Outcome::Imported)
         << importer.error().toStdString();
     EXPECT_EQ(importer.destination(), library / QString::fromUtf8("动物"));
     EXPECT_EQ(Tree(QString::fromUtf8("动物")),
@@ -90,7 +107,7 @@ TEST_F(Import, ADescriptionWithoutAMarkIsReadAsGb18030) {
         Entry("1.gif") + "\r\n" + NameLine(QString::fromUtf8("开心.gif")) + "\r\nx\r\n";
     const QString package = Package(
         "Happy.EIP", {{"Files/g/1.gif", "smile"}, {"Config/Face.Xml", gb18030.encode(text)}});
-    ASSERT_EQ(importer.importInto(package, library.Path()), PackageImporter::Outcome::Imported)
+    ASSERT_EQ(ImportInto(package, library.Path()), PackageImporter::Outcome::Imported)
         << importer.error().toStdString();
     EXPECT_EQ(Tree("Happy"), QStringList{QString::fromUtf8("g/开心.gif")})
         << "upper-case extension, Config in other letter case";
@@ -100,7 +117,7 @@ TEST_F(Import, AnExportFileKeepsItsNamesWithoutFixBmpsAndDats) {
     const QString package =
         Package("export.EiF",
                 {{"a/1.gif", "x"}, {"a/1fix.bmp", "no"}, {"a/index.dat", "no"}, {"b/2.png", "y"}});
-    ASSERT_EQ(importer.importInto(package, library.Path()), PackageImporter::Outcome::Imported);
+    ASSERT_EQ(ImportInto(package, library.Path()), PackageImporter::Outcome::Imported);
     EXPECT_EQ(Tree("export"), (QStringList{"a/1.gif", "b/2.png"}));
 }
 
@@ -114,7 +131,7 @@ TEST_F(Import, HostileNamesKeepTheIndexNameAndNothingLeavesItsFolder) {
                      Utf16Description({Entry("1.gif"), NameLine("../../x.gif"), "x", Entry("2.gif"),
                                        NameLine("a/b.gif"), "x", Entry("3.gif"), NameLine(""), "x",
                                        Entry("4.gif"), NameLine("a\x01.gif"), "x"})}});
-    ASSERT_EQ(importer.importInto(package, library.Path()), PackageImporter::Outcome::Imported);
+    ASSERT_EQ(ImportInto(package, library.Path()), PackageImporter::Outcome::Imported);
     EXPECT_EQ(Tree("bad"), (QStringList{"g/1.gif", "g/2.gif", "g/3.gif", "g/4.gif"}));
     EXPECT_EQ(library.Names(), QStringList{"bad"});
     EXPECT_EQ(packages.Names(), QStringList{"bad.eip"});
@@ -123,7 +140,7 @@ TEST_F(Import, HostileNamesKeepTheIndexNameAndNothingLeavesItsFolder) {
 TEST_F(Import, ATakenNameGetsAFreeOneAndTheUsersFolderStays) {
     library.Write("pack/mine.gif", "mine");
     const QString package = Package("pack.eif", {{"a/1.gif", "theirs"}});
-    ASSERT_EQ(importer.importInto(package, library.Path()), PackageImporter::Outcome::Imported);
+    ASSERT_EQ(ImportInto(package, library.Path()), PackageImporter::Outcome::Imported);
     EXPECT_EQ(importer.destination(), library / "pack (2)");
     EXPECT_EQ(Tree("pack"), QStringList{"mine.gif"});
     EXPECT_EQ(Tree("pack (2)"), QStringList{"a/1.gif"});
@@ -132,13 +149,13 @@ TEST_F(Import, ATakenNameGetsAFreeOneAndTheUsersFolderStays) {
 TEST_F(Import, FailuresSayWhy) {
     // Not a package at all.
     packages.Write("damaged.eip", "this is not a compound file");
-    EXPECT_EQ(importer.importInto(packages / "damaged.eip", library.Path()),
+    EXPECT_EQ(ImportInto(packages / "damaged.eip", library.Path()),
               PackageImporter::Outcome::Failed);
     EXPECT_TRUE(importer.error().contains("7z")) << importer.error().toStdString();
 
     // A name that 7z would read as a switch and a wildcard.
     const QString odd = Package("-x*.eif", {{"a/1.gif", "x"}});
-    EXPECT_EQ(importer.importInto(odd, library.Path()), PackageImporter::Outcome::Imported)
+    EXPECT_EQ(ImportInto(odd, library.Path()), PackageImporter::Outcome::Imported)
         << importer.error().toStdString();
     EXPECT_EQ(Tree("-x*"), QStringList{"a/1.gif"});
 
@@ -149,12 +166,12 @@ TEST_F(Import, FailuresSayWhy) {
                  {"Files/g/2.gif", "2"},
                  {"config/Face.Xml",
                   Utf16Description({Entry("1.gif"), NameLine("one.gif"), "x", Entry("2.gif")})}});
-    EXPECT_EQ(importer.importInto(cut, library.Path()), PackageImporter::Outcome::Failed);
+    EXPECT_EQ(ImportInto(cut, library.Path()), PackageImporter::Outcome::Failed);
     EXPECT_EQ(Tree("cut"), (QStringList{"Files/g/2.gif", "Files/g/one.gif", "config/Face.Xml"}));
 
     // Another extension does nothing.
     packages.Write("notes.zip", "x");
-    EXPECT_EQ(importer.importInto(packages / "notes.zip", library.Path()),
+    EXPECT_EQ(ImportInto(packages / "notes.zip", library.Path()),
               PackageImporter::Outcome::Nothing);
 }
 
@@ -178,7 +195,7 @@ TEST_F(Import, ADamagedPackageIsCalledDamagedWith7zsReason) {
     };
     for (const auto& c : cases) {
         packages.Write(c.name, c.bytes);
-        EXPECT_EQ(importer.importInto(packages / c.name, library.Path()),
+        EXPECT_EQ(ImportInto(packages / c.name, library.Path()),
                   PackageImporter::Outcome::Failed)
             << c.name;
         const QString error = importer.error();
@@ -242,7 +259,7 @@ TEST_F(Import, WithoutSevenZipTheErrorNamesThePackageToInstall) {
     const QString package = Package("pack.eif", {{"a/1.gif", "x"}});
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", "/nonexistent");
-    const PackageImporter::Outcome outcome = importer.importInto(package, library.Path());
+    const PackageImporter::Outcome outcome = ImportInto(package, library.Path());
     qputenv("PATH", path);
     EXPECT_EQ(outcome, PackageImporter::Outcome::Failed);
     EXPECT_TRUE(importer.error().contains("p7zip-full")) << importer.error().toStdString();
@@ -265,9 +282,16 @@ TEST_F(Import, SevenZipTellsHowFarItHasCome) {
     ASSERT_TRUE(pack.waitForFinished(60000) && pack.exitCode() == 0);
 
     QList<int> told;
-    const ExtractResult result =
-        extractPackage(findSevenZip(QStringLiteral("/nonexistent/")), packages / "big.7z",
-                       library / "out", {}, [&](int percent) { told << percent; });
+    ExtractResult result;
+    QEventLoop loop;
+    SevenZipExtraction extraction([&](int percent) { told << percent; },
+                                  [&](const ExtractResult& ended) {
+                                      result = ended;
+                                      loop.quit();
+                                  });
+    extraction.start(findSevenZip(QStringLiteral("/nonexistent/")), packages / "big.7z",
+                     library / "out", {});
+    loop.exec();
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_EQ(QFileInfo(library / "out/big.bin").size(), big.size());
     ASSERT_FALSE(told.isEmpty()) << "no progress told";

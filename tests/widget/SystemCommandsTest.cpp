@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QProcess>
 
@@ -152,8 +153,13 @@ TEST_F(SystemCommandsTest, AFailedImportThatLeftAFolderShowsItsLabelAndNamesIt) 
     ASSERT_TRUE(gsf.waitForFinished(10000) && gsf.exitCode() == 0);
 
     PackageImporter importer(QStringLiteral("/nonexistent/"), library.Path());
-    const PackageImporter::Outcome outcome =
-        importer.importInto(packages / "cut.eip", library.Path());
+    PackageImporter::Outcome outcome = PackageImporter::Outcome::Nothing;
+    QEventLoop importing;
+    importer.start(packages / "cut.eip", library.Path(), [&](PackageImporter::Outcome ended) {
+        outcome = ended;
+        importing.quit();
+    });
+    importing.exec();
     ASSERT_EQ(outcome, PackageImporter::Outcome::Failed);
     QString told;
     int labelsWhileTold = 0;
