@@ -5,6 +5,8 @@
 #include "platform/FileSystem.h"
 #include "platform/Logging.h"
 
+#include <utility>
+
 namespace {
 const QString kRecentCaption = QStringLiteral("最近使用");
 
@@ -27,8 +29,23 @@ Library::Library(const QString& dataDir, const QString& recentFile)
       recent_(recentFile) {
     recent_.load();
     placeRecentNode();
+    // A copy of many files changes a folder hundreds of times a second: its watchers hear of
+    // it a few times a second, however long it lasts.
+    constexpr int kChangesToldEveryMs = 250;
+    changesTold_.setSingleShot(true);
+    changesTold_.setInterval(kChangesToldEveryMs);
+    connect(&changesTold_, &QTimer::timeout, this, [this] {
+        const QSet<QString> changed = std::exchange(untoldChanges_, {});
+        for (const QString& folder : changed)
+            emit folderChanged(folder);
+    });
     connect(&folderWatch_, &QFileSystemWatcher::directoryChanged, this,
-            [this](const QString& folder) { changedFolders_.insert(folder); });
+            [this](const QString& folder) {
+                changedFolders_.insert(folder);
+                untoldChanges_.insert(folder);
+                if (!changesTold_.isActive())
+                    changesTold_.start();
+            });
 }
 
 bool Library::loadFolder(LibraryNode* folder, bool reread) {

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
 
@@ -57,6 +58,10 @@ public:
 signals:
     // The top-level folders were rescanned: whoever shows them follows.
     void topFoldersReloaded();
+    // A folder read by loadFolder changed on disk (an entry added, removed or renamed, by this
+    // program or another), told a moment later and at most a few times a second: whoever
+    // shows it may load it again.
+    void folderChanged(const QString& path);
 
 private:
     // Puts the 最近使用 node right after the System node, or takes it away, as the list says.
@@ -68,5 +73,7 @@ private:
     RecentList recent_;
     QFileSystemWatcher folderWatch_;        // the folders read by loadFolder
     QSet<QString> changedFolders_;          // watched ones changed since they were read
+    QSet<QString> untoldChanges_;           // changed ones not yet told by folderChanged
+    QTimer changesTold_;                    // gathers a burst of changes (a copy) into one
     QHash<QString, std::int64_t> loadedAt_; // each read folder's own time when it was read
 };

@@ -3,6 +3,7 @@
 #include "base/FileRoutines.h"
 #include "library/FolderScan.h"
 #include "library/Library.h"
+#include "platform/FileSystem.h"
 #include "platform/windowing/Platform.h"
 #include "popup/DragSession.h"
 #include "popup/FolderLayout.h"
@@ -14,6 +15,7 @@
 #include "ui/ScreenMetrics.h"
 #include "ui/Theme.h"
 
+#include <QApplication>
 #include <QPainter>
 
 namespace {
@@ -44,6 +46,7 @@ FolderPopup::FolderPopup(const PopupContext& context, FolderPopup* parentPopup)
     connect(view_, &PopupView::dropRequested, this, [this](const QString& source, int index) {
         emit topLevelPopup()->dropRequested(this, source, index);
     });
+    connect(&context_.library, &Library::folderChanged, this, &FolderPopup::showFolderChange);
 
     dragWatch_.setInterval(kDragWatchInterval);
     connect(&dragWatch_, &QTimer::timeout, this, [this] {
@@ -143,6 +146,14 @@ void FolderPopup::placeOnScreen(int left, int top, QSize size) {
 
 void FolderPopup::refill() {
     fillFromFolder(x(), filledTop_, true);
+}
+
+void FolderPopup::showFolderChange(const QString& path) {
+    if (!isVisible() || !node_ || node_->path() != path || entryDragged() ||
+        (submenu_ && submenu_->isVisible()) || QApplication::activePopupWidget() ||
+        QApplication::activeModalWidget() || !directoryExists(path))
+        return;
+    fillFromFolder(x(), filledTop_, false); // reads the folder: it is known to have changed
 }
 
 void FolderPopup::paintEvent(QPaintEvent*) {

@@ -47,6 +47,10 @@ public:
     // fill() where the popup stands, reading the folder again: after a change this program
     // just made to it.
     void refill();
+    // The folder at `path` changed on disk: a popup showing it shows the change, unless the
+    // user is busy with it (a drag, a submenu, a menu or a message); then the next opening
+    // does.
+    void showFolderChange(const QString& path);
 
     // Where a submenu of width `subWidth` opens beside a popup at `parentLeft` of `parentWidth`:
     // overlapping its edge by 2 pixels, to the right or left, flipping at the edges of `screen`.
