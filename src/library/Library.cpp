@@ -69,6 +69,23 @@ bool Library::loadFolder(LibraryNode* folder, bool reread) {
     return true;
 }
 
+bool Library::entriesChanged(const LibraryNode* folder) {
+    const QString& path = folder->path();
+    const std::optional<std::int64_t> changedAt = fileWriteTime(path);
+    LibraryNode onDisk(folder->caption(), path, folder->kind());
+    loadFolderItems(&onDisk);
+    bool changed = onDisk.childCount() != folder->childCount();
+    for (int i = 0; !changed && i < onDisk.childCount(); ++i)
+        changed = onDisk.child(i)->path() != folder->child(i)->path() ||
+                  onDisk.child(i)->kind() != folder->child(i)->kind();
+    if (!changed && folder->childrenLoaded()) {
+        changedFolders_.remove(path);
+        if (changedAt)
+            loadedAt_.insert(path, *changedAt);
+    }
+    return changed;
+}
+
 void Library::reloadTopFolders() {
     // The scan rebuilds everything after the System node, the 最近使用 node included.
     recentNode_ = nullptr;

@@ -3,7 +3,9 @@
 #include "base/FileRoutines.h"
 #include "library/FolderScan.h"
 #include "library/Library.h"
+#include "platform/FileError.h"
 #include "platform/FileSystem.h"
+#include "platform/Logging.h"
 #include "platform/windowing/Platform.h"
 #include "popup/DragSession.h"
 #include "popup/FolderLayout.h"
@@ -153,7 +155,17 @@ void FolderPopup::showFolderChange(const QString& path) {
         (submenu_ && submenu_->isVisible()) || QApplication::activePopupWidget() ||
         QApplication::activeModalWidget() || !directoryExists(path))
         return;
-    fillFromFolder(x(), filledTop_, false); // reads the folder: it is known to have changed
+    // Pictures get their thumbnails written beside them as a popup shows them: such a change
+    // leaves the entries as they are, and the popup too.
+    bool changed = false;
+    try {
+        changed = context_.library.entriesChanged(node_);
+    } catch (const FileError& error) {
+        qCInfo(lcFiles) << "a changed folder could not be read:" << error.what();
+        return;
+    }
+    if (changed)
+        fillFromFolder(x(), filledTop_, true);
 }
 
 void FolderPopup::paintEvent(QPaintEvent*) {

@@ -21,6 +21,21 @@ TEST_F(FolderChange, AnOpenPopupShowsEntriesAddedAndRemovedByAnotherProgram) {
     EXPECT_TRUE(menu->isVisible());
 }
 
+// Thumbnails written beside the pictures change the folder but not its entries: the popup
+// keeps its entries, and the hovered one stays hovered.
+TEST_F(FolderChange, AFileThatIsNoEntryLeavesThePopupAsItIs) {
+    LibraryNode* folder = Folder("表情", 2, 0);
+    Open(folder, 100, 100);
+    menu->show();
+    LibraryNode* first = folder->child(0);
+    QSignalSpy told(nodes.get(), &Library::folderChanged);
+    library.Write("表情/t000.txt.thb", "a thumbnail");
+    ASSERT_TRUE(told.wait(5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(folder->child(0), first) << "the popup read its entries again";
+    EXPECT_FALSE(nodes->loadFolder(folder)) << "the next opening would read the folder again";
+}
+
 // A copy of many files into the folder is told a few times while it lasts, not once a file.
 TEST_F(FolderChange, ABurstOfChangesIsToldAFewTimesNotOnceAFile) {
     LibraryNode* folder = Folder("表情", 1, 0);
