@@ -57,7 +57,20 @@ FolderPopup::FolderPopup(const PopupContext& context, FolderPopup* parentPopup)
             hideParkedSubmenus();
             return;
         }
-        if (isVisible() && !context_.platform.pointerOverOwnWindow()) {
+        // Only a pointer that moved is judged, and not at its first place after the popup
+        // moved under it (to another label): until the compositor has seen the popup move,
+        // XWayland reckons the held pointer from the popup's old place, beside the real one.
+        // Hidden then, the popup would take the drag's motion with it.
+        const QPoint at = context_.platform.cursorPos();
+        const bool popupMoved = pos() != dragWatchedPopupAt_;
+        if (at == dragWatchedAt_)
+            return;
+        dragWatchedAt_ = at;
+        dragWatchedPopupAt_ = pos();
+        if (popupMoved)
+            return;
+        if (isVisible() && !context_.platform.pointerOverOwnWindow() &&
+            !QApplication::widgetAt(at)) {
             dragWatch_.stop();
             hide();
         }
@@ -70,6 +83,8 @@ FolderPopup::~FolderPopup() {
 
 void FolderPopup::watchDrag() {
     // Looked at only while a drag lasts: no wake-ups otherwise.
+    dragWatchedAt_ = context_.platform.cursorPos();
+    dragWatchedPopupAt_ = pos();
     dragWatch_.start();
 }
 

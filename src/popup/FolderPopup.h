@@ -121,4 +121,6 @@ private:
     int filledTop_ = 0; // the top last given to fill(): refill() places from it again
     bool parked_ = false;
     QTimer dragWatch_;
+    QPoint dragWatchedAt_;      // the pointer when the drag watch last looked
+    QPoint dragWatchedPopupAt_; // this popup then
 };
