@@ -300,6 +300,10 @@ TEST_P(WaylandDesktopTest, TheBarSitsWhereItWasPutAndPopupsOpenUnderTheirLabels)
     EXPECT_EQ(popup.x(), Label(2).x());
     EXPECT_EQ(popup.y(), placed.bottom() + 1);
     EXPECT_TRUE(chat.HasFocus());
+    // A hand looks at the popup before it presses elsewhere: right after the popup appears,
+    // the compositor may not yet have the cover that catches outside presses (mutter's and
+    // sway's copies of its shape lag behind the X one), and the press goes to the chat.
+    EXPECT_TRUE(run.HoverUntilPreview(popup.topLeft() + QPoint(40, 2 + 11)));
     session.Click(QPoint(XSession::screenWidth / 2, XSession::screenHeight - 50));
     EXPECT_TRUE(session.WaitForNoWindow(kMenuTitle));
     EXPECT_EQ(session.Geometry(bar).topLeft(), QPoint(300, 200));
