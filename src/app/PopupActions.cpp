@@ -83,46 +83,37 @@ void PopupActions::drop(FolderPopup* into, const QString& source, int index) {
 }
 
 void PopupActions::dropIncoming(FolderPopup* into, const DroppedData& data, int index) {
-    LibraryNode* folder = into->node();
-    LibraryNode* before = folder->childOrNull(index);
+    const LibraryNode* folder = into->node();
+    const LibraryNode* before = folder->childOrNull(index);
+    const QString beforeName = before ? nodeName(before->path()) : QString();
     if (!data.files.isEmpty()) {
-        waitingCopies_.push_back({data.files, folder->path(), folder->caption(),
-                                  before ? nodeName(before->path()) : QString()});
+        waitingCopies_.push_back({data.files, folder->path(), folder->caption(), beforeName});
         if (!copying_)
             startNextCopy();
         return;
     }
-    if (!data.savingPath.isEmpty()) {
-        // The source writes the file after the drop: the popup goes on meanwhile.
-        waitForSavedPicture(data, this,
-                            [this, folderPath = folder->path(), caption = folder->caption(),
-                             beforeName = before ? nodeName(before->path()) : QString()](
-                                const DroppedData& saved) {
-                                addSavedPicture(saved, folderPath, caption, beforeName);
-                            });
+    if (data.savingPath.isEmpty()) {
+        addDroppedPicture(data, folder->path(), folder->caption(), beforeName);
         return;
     }
-    CopyInReport report;
-    if (!data.pictureBytes.isEmpty())
-        report = addPictureFile(
-            data.pictureBytes,
-            droppedPictureName(data.pictureAddress, QDateTime::currentDateTime()), folder, before);
-    else
-        report.refused << (data.pictureAddress.isEmpty() ? QStringLiteral("?")
-                                                         : data.pictureAddress);
-    reportCopyIn(folder->path(), folder->caption(), report, false);
+    // The source writes the file after the drop: the popup goes on meanwhile.
+    waitForSavedPicture(data, this,
+                        [this, folderPath = folder->path(), caption = folder->caption(),
+                         beforeName](const DroppedData& saved) {
+                            addDroppedPicture(saved, folderPath, caption, beforeName);
+                        });
 }
 
-void PopupActions::addSavedPicture(const DroppedData& saved, const QString& folderPath,
-                                   const QString& caption, const QString& beforeName) {
+void PopupActions::addDroppedPicture(const DroppedData& data, const QString& folderPath,
+                                     const QString& caption, const QString& beforeName) {
     CopyInReport report;
-    if (saved.pictureBytes.isEmpty()) {
-        report.refused << (saved.pictureAddress.isEmpty() ? QStringLiteral("?")
-                                                          : saved.pictureAddress);
+    if (data.pictureBytes.isEmpty()) {
+        report.refused << (data.pictureAddress.isEmpty() ? QStringLiteral("?")
+                                                         : data.pictureAddress);
     } else {
         report = writePictureFile(
-            saved.pictureBytes,
-            droppedPictureName(saved.pictureAddress, QDateTime::currentDateTime()), folderPath);
+            data.pictureBytes,
+            droppedPictureName(data.pictureAddress, QDateTime::currentDateTime()), folderPath);
         listCopiedEntries(folderPath, beforeName, report);
     }
     reportCopyIn(folderPath, caption, report, false);

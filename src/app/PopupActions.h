@@ -56,10 +56,10 @@ private:
         QString caption;
         QString beforeName;
     };
-    // A picture its source saved after the drop (or the one the drag carried) goes into the
-    // folder at `folderPath`, in front of its entry `beforeName`.
-    void addSavedPicture(const DroppedData& saved, const QString& folderPath,
-                         const QString& caption, const QString& beforeName);
+    // The dropped picture (the drag's own, or the file its source saved after the drop) goes
+    // into the folder at `folderPath`, in front of its entry `beforeName`.
+    void addDroppedPicture(const DroppedData& data, const QString& folderPath,
+                           const QString& caption, const QString& beforeName);
     void startNextCopy();
     void showCopyProgress(const QString& caption, qint64 copied, qint64 total);
     void copyFinished(const WaitingCopy& copy, const CopyInReport& report);

@@ -38,7 +38,6 @@ public:
     // Starts importing `package` into a new folder named after it inside `folder`; `finished`
     // is called from the event loop once the import has ended, never from here.
     void start(const QString& package, const QString& folder, Finished finished);
-    bool isRunning() const { return static_cast<bool>(finished_); }
 
     const QString& error() const { return error_; }
     // Where the last import put the package's folder; empty when it left none (also after a

@@ -69,20 +69,23 @@ bool Library::loadFolder(LibraryNode* folder, bool reread) {
     return true;
 }
 
-bool Library::entriesChanged(const LibraryNode* folder) {
+bool Library::reloadIfEntriesChanged(LibraryNode* folder) {
     const QString& path = folder->path();
     const std::optional<std::int64_t> changedAt = fileWriteTime(path);
     LibraryNode onDisk(folder->caption(), path, folder->kind());
-    loadFolderItems(&onDisk);
-    bool changed = onDisk.childCount() != folder->childCount();
+    loadFolderItems(&onDisk); // throws, leaving `folder` as it was
+    onDisk.setChildrenLoaded();
+    bool changed = !folder->childrenLoaded() || onDisk.childCount() != folder->childCount();
     for (int i = 0; !changed && i < onDisk.childCount(); ++i)
         changed = onDisk.child(i)->path() != folder->child(i)->path() ||
                   onDisk.child(i)->kind() != folder->child(i)->kind();
-    if (!changed && folder->childrenLoaded()) {
-        changedFolders_.remove(path);
-        if (changedAt)
-            loadedAt_.insert(path, *changedAt);
-    }
+    if (changed)
+        folder->takeChildrenOf(onDisk);
+    if (!folderWatch_.directories().contains(path))
+        folderWatch_.addPath(path);
+    changedFolders_.remove(path);
+    if (changedAt)
+        loadedAt_.insert(path, *changedAt);
     return changed;
 }
 

@@ -50,11 +50,11 @@ public:
     // another (an entry added, removed or renamed) makes the next load read it again.
     // `reread` reads it in any case. True when it read the folder.
     bool loadFolder(LibraryNode* folder, bool reread = false);
-    // After folderChanged: whether the folder's entries on disk differ from `folder`'s
-    // children (their paths, kinds and order), read without touching the children. A change
-    // they do not show (a thumbnail written beside a picture) counts as read, so that the next
-    // load reads nothing. Throws FileError.
-    bool entriesChanged(const LibraryNode* folder);
+    // After folderChanged: reads the folder once, and takes its entries into `folder` only
+    // when they differ from `folder`'s children (their paths, kinds and order); true then. A
+    // change they do not show (a thumbnail written beside a picture) leaves the nodes as they
+    // are and counts as read, so that the next load reads nothing. Throws FileError.
+    bool reloadIfEntriesChanged(LibraryNode* folder);
 
     // Rescans the top-level folders (see loadTopFolders); throws FileError. The folders found
     // are announced either way.

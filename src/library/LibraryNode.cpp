@@ -31,6 +31,15 @@ void LibraryNode::clearChildren() {
     childrenLoaded_ = false;
 }
 
+void LibraryNode::takeChildrenOf(LibraryNode& other) {
+    children_ = std::move(other.children_);
+    other.children_.clear();
+    for (const auto& child : children_)
+        child->parent_ = this;
+    childrenLoaded_ = other.childrenLoaded_;
+    other.childrenLoaded_ = false;
+}
+
 LibraryNode* LibraryNode::childWithPath(const QString& path) const {
     for (const auto& child : children_)
         if (child->path() == path)

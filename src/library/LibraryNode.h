@@ -58,6 +58,8 @@ public:
     void removeChild(int index);
     // Removes and frees every child.
     void clearChildren();
+    // Frees this node's children and takes `other`'s instead, which keeps none.
+    void takeChildrenOf(LibraryNode& other);
     // Whether the children were read from the node's folder (loadFolderItems) since they were
     // last cleared.
     bool childrenLoaded() const { return childrenLoaded_; }

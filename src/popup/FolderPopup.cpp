@@ -4,7 +4,6 @@
 #include "library/FolderScan.h"
 #include "library/Library.h"
 #include "platform/FileError.h"
-#include "platform/FileSystem.h"
 #include "platform/Logging.h"
 #include "platform/windowing/Platform.h"
 #include "popup/DragSession.h"
@@ -168,19 +167,20 @@ void FolderPopup::refill() {
 void FolderPopup::showFolderChange(const QString& path) {
     if (!isVisible() || !node_ || node_->path() != path || entryDragged() ||
         (submenu_ && submenu_->isVisible()) || QApplication::activePopupWidget() ||
-        QApplication::activeModalWidget() || !directoryExists(path))
+        QApplication::activeModalWidget())
         return;
     // Pictures get their thumbnails written beside them as a popup shows them: such a change
-    // leaves the entries as they are, and the popup too.
+    // leaves the entries as they are, and the popup too. A folder gone meanwhile leaves the
+    // popup as it is; choosing an entry then says the file is missing.
     bool changed = false;
     try {
-        changed = context_.library.entriesChanged(node_);
+        changed = context_.library.reloadIfEntriesChanged(node_);
     } catch (const FileError& error) {
         qCInfo(lcFiles) << "a changed folder could not be read:" << error.what();
         return;
     }
     if (changed)
-        fillFromFolder(x(), filledTop_, true);
+        fillFromFolder(x(), filledTop_, false); // the folder was just read: lays out only
 }
 
 void FolderPopup::paintEvent(QPaintEvent*) {
