@@ -52,7 +52,7 @@ struct PopupWorld {
     ThumbnailCache cache{ThumbnailCache::DefaultMemoryLimit, cacheFolder.path()};
     ThumbnailLoader loader{cache};
     DragSession drag;
-    PreviewWindow preview{*platform};
+    PreviewWindow preview{platform->windows()};
     PopupContext context{*platform, library, loader, preview, drag, 0x40000001};
     FolderPopup menu{context};
 };

@@ -46,14 +46,14 @@ AppController::AppController(const AppPaths& paths) : paths_(paths) {
     thumbnails_ = std::make_unique<ThumbnailLoader>(*thumbnailCache_);
     library_ = std::make_unique<Library>(paths_.dataDir, paths_.recentFile);
     drag_ = std::make_unique<DragSession>();
-    preview_ = std::make_unique<PreviewWindow>(*platform_);
+    preview_ = std::make_unique<PreviewWindow>(platform_->windows());
     popupContext_ = std::unique_ptr<PopupContext>(
         new PopupContext{*platform_, *library_, *thumbnails_, *preview_, *drag_, drawWindowTag()});
     popup_ = std::make_unique<FolderPopup>(*popupContext_);
-    bar_ = std::make_unique<FloatingBar>(*platform_, *library_, *popup_, *preview_,
+    bar_ = std::make_unique<FloatingBar>(platform_->windows(), *library_, *popup_, *preview_,
                                          popupContext_->windowTag, placement);
     commands_ = std::make_unique<SystemCommands>(paths_, *library_, *bar_);
-    barNotice_ = std::make_unique<BarNotice>(*platform_);
+    barNotice_ = std::make_unique<BarNotice>(platform_->windows());
     popupActions_ = std::make_unique<PopupActions>(*platform_, *library_, *popup_, *thumbnails_,
                                                    *barNotice_, *bar_);
     entryMenu_ =

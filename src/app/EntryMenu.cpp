@@ -101,7 +101,7 @@ void EntryMenu::pasteIntoFolder() {
     FolderPopup* into = stillShowing(target_, folderPath_);
     if (!into)
         return;
-    const QMimeData* clipboard = platform_.clipboardContents();
+    const QMimeData* clipboard = platform_.clipboard().clipboardContents();
     const DroppedData data = clipboard ? readDroppedData(*clipboard) : DroppedData();
     if (!data.isEmpty())
         actions_.dropIncoming(into, data, -1);

@@ -40,27 +40,27 @@ void TrayIcon::rebuildMenu() {
 void TrayIcon::activated(QSystemTrayIcon::ActivationReason reason) {
     if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context)
         return;
-    platform_.raiseTopmost(&bar_); // a hidden bar stays hidden
+    platform_.windows().raiseTopmost(&bar_); // a hidden bar stays hidden
     if (modalWindowsOpen()) {
         bringModalWindowForward();
         return;
     }
     rebuildMenu();
-    menu_.popup(platform_.cursorPos());
+    menu_.popup(platform_.windows().cursorPos());
 }
 
 void TrayIcon::bringModalWindowForward() {
-    const QPoint cursor = platform_.cursorPos();
+    const QPoint cursor = platform_.windows().cursorPos();
     // A click on the bar, which the modal window blocks, brings that window forward; on a
     // hidden bar the click would land on another program's window, so it is left out.
     if (bar_.isVisible()) {
-        platform_.setCursorPos(bar_.requestedPosition() + QPoint(1, 1));
-        platform_.sendLeftClick();
-        platform_.setCursorPos(cursor);
+        platform_.windows().setCursorPos(bar_.requestedPosition() + QPoint(1, 1));
+        platform_.input().sendLeftClick();
+        platform_.windows().setCursorPos(cursor);
     }
     if (QWidget* modal = QApplication::activeModalWidget()) {
         modal->raise();
         modal->activateWindow();
     }
-    platform_.beep();
+    platform_.windows().beep();
 }

@@ -3,7 +3,7 @@
 #include "bar/BarLabel.h"
 #include "bar/BarSkin.h"
 #include "library/Library.h"
-#include "platform/windowing/Platform.h"
+#include "platform/windowing/WindowSystem.h"
 #include "popup/FolderPopup.h"
 #include "popup/PreviewWindow.h"
 #include "ui/MessageBox.h"
@@ -21,12 +21,12 @@ constexpr int kDragDeadZone = 5;
 constexpr int kSnapDistance = 16;
 } // namespace
 
-FloatingBar::FloatingBar(Platform& platform, Library& library, FolderPopup& popup,
+FloatingBar::FloatingBar(WindowSystem& windows, Library& library, FolderPopup& popup,
                          PreviewWindow& preview, std::uint32_t windowTag, BarPlacement placement)
-    : platform_(platform), library_(library), popup_(popup), preview_(preview),
+    : windows_(windows), library_(library), popup_(popup), preview_(preview),
       windowTag_(windowTag), placement_(placement) {
     setWindowTitle(programTitle());
-    platform_.makeNonActivatingWindow(this, WindowRole::Bar);
+    windows_.makeNonActivatingWindow(this, WindowRole::Bar);
     connect(&library_, &Library::topFoldersReloaded, this, &FloatingBar::rebuildLabels);
     setFont(barFont());
     QPalette colours = palette();
@@ -45,7 +45,7 @@ FloatingBar::FloatingBar(Platform& platform, Library& library, FolderPopup& popu
     connect(&popup_, &FolderPopup::shown, this, [this] { setOutsideWatch(true); });
     connect(&popup_, &FolderPopup::hidden, this, &FloatingBar::popupHidden);
 
-    platform_.setWindowTag(this, windowTag_);
+    windows_.setWindowTag(this, windowTag_);
     // Off the screen until the labels are built and the bar is placed.
     requestedPosition_ = QPoint(screenRect().x() + screenRect().width(), screenRect().y());
     setGeometry(QRect(requestedPosition_, panel_->size()));
@@ -53,7 +53,7 @@ FloatingBar::FloatingBar(Platform& platform, Library& library, FolderPopup& popu
 
 FloatingBar::~FloatingBar() {
     if (outsideWatch_)
-        platform_.watchButtonPresses({});
+        windows_.watchButtonPresses({});
 }
 
 QList<BarLabel*> FloatingBar::labels() const {
@@ -133,7 +133,7 @@ void FloatingBar::moveEvent(QMoveEvent* event) {
 
 void FloatingBar::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    platform_.raiseTopmost(this);
+    windows_.raiseTopmost(this);
 }
 
 void FloatingBar::setOutsideWatch(bool active) {
@@ -141,9 +141,9 @@ void FloatingBar::setOutsideWatch(bool active) {
         return;
     outsideWatch_ = active;
     if (active)
-        platform_.watchButtonPresses([this] { outsidePress(); });
+        windows_.watchButtonPresses([this] { outsidePress(); });
     else
-        platform_.watchButtonPresses({});
+        windows_.watchButtonPresses({});
 }
 
 void FloatingBar::outsidePress() {
@@ -151,7 +151,7 @@ void FloatingBar::outsidePress() {
     // outside: the popups stay until the box has returned.
     if (modalWindowsOpen())
         return;
-    if (platform_.windowTagUnderCursor() != windowTag_) {
+    if (windows_.windowTagUnderCursor() != windowTag_) {
         preview_.hide();
         popup_.hide();
         setOutsideWatch(false);
@@ -169,7 +169,7 @@ void FloatingBar::popupHidden() {
     const int index = popup_.node()->index();
     for (BarLabel* label : labels())
         if (label->nodeIndex() == index &&
-            !label->rect().contains(label->mapFromGlobal(platform_.cursorPos())))
+            !label->rect().contains(label->mapFromGlobal(windows_.cursorPos())))
             label->setHighlighted(false);
 }
 
@@ -216,7 +216,7 @@ void FloatingBar::skinReleased(QPoint cursor) {
 }
 
 void FloatingBar::skinEntered() {
-    platform_.raiseTopmost(this);
+    windows_.raiseTopmost(this);
 }
 
 void FloatingBar::labelEntered(BarLabel* sender) {

@@ -12,7 +12,7 @@ class BarLabel;
 class BarSkin;
 class FolderPopup;
 class Library;
-class Platform;
+class WindowSystem;
 class PreviewWindow;
 
 // The floating bar: one label per child of the library root over a stretched skin. Pressing
@@ -21,7 +21,7 @@ class PreviewWindow;
 class FloatingBar : public QWidget {
     Q_OBJECT
 public:
-    FloatingBar(Platform& platform, Library& library, FolderPopup& popup, PreviewWindow& preview,
+    FloatingBar(WindowSystem& windows, Library& library, FolderPopup& popup, PreviewWindow& preview,
                 std::uint32_t windowTag, BarPlacement placement);
     ~FloatingBar() override;
 
@@ -65,7 +65,7 @@ private:
     void openPopupFor(BarLabel* label);
     void moveBar(QPoint position);
 
-    Platform& platform_;
+    WindowSystem& windows_;
     Library& library_;
     FolderPopup& popup_;
     PreviewWindow& preview_;

@@ -30,8 +30,8 @@ PasteResult pastePicture(Platform& platform, const QString& path, std::exception
                 result = PasteResult::PastedWithoutFileList;
             }
         }
-        platform.setClipboard(std::move(data));
-        if (!platform.sendPasteShortcut()) {
+        platform.clipboard().setClipboard(std::move(data));
+        if (!platform.input().sendPasteShortcut()) {
             qCDebug(lcPaste) << "copied, not pasted:" << path;
             return PasteResult::CopiedOnly;
         }
@@ -48,10 +48,10 @@ PasteResult pasteText(Platform& platform, const QString& path) {
     const QString text = loadTextFile(path);
     auto data = std::make_unique<QMimeData>();
     data->setText(toNativeLineBreaks(text));
-    platform.setClipboard(std::move(data));
-    return platform.sendPasteShortcut() ? PasteResult::Pasted : PasteResult::CopiedOnly;
+    platform.clipboard().setClipboard(std::move(data));
+    return platform.input().sendPasteShortcut() ? PasteResult::Pasted : PasteResult::CopiedOnly;
 }
 
 void addFileList(Platform& platform, QMimeData* data, const QString& path) {
-    platform.addFileListToMimeData(data, path);
+    platform.clipboard().addFileListToMimeData(data, path);
 }

@@ -32,7 +32,7 @@ struct DroppedData {
 // Whether a drag may carry such data: looked at when it enters, from its formats alone.
 bool mayCarryDroppedData(const QMimeData& mime);
 // Asks the drag's source to save its file itself at the path given (see
-// Platform::offerDirectSave); false when it offers no such save.
+// Clipboard::offerDirectSave); false when it offers no such save.
 using DirectSaveOffer = std::function<bool(const QString& path)>;
 
 // Reads the data at the drop, at once. Nothing is fetched from the network: a drag that carries

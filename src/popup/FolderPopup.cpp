@@ -25,11 +25,11 @@ constexpr int kDragWatchInterval = 50;
 
 FolderPopup::FolderPopup(const PopupContext& context, FolderPopup* parentPopup)
     : QWidget(parentPopup), context_(context), parentPopup_(parentPopup) {
-    context_.platform.makeNonActivatingWindow(this, WindowRole::Popup);
+    context_.platform.windows().makeNonActivatingWindow(this, WindowRole::Popup);
     setWindowTitle(QStringLiteral("Jolvex menu")); // never shown; lets tools find the popups
     setFont(popupFont());
     resize(248, 359);
-    context_.platform.setWindowTag(this, context_.windowTag);
+    context_.platform.windows().setWindowTag(this, context_.windowTag);
 
     view_ = new PopupView(context_, this);
     view_->move(1, 1);
@@ -60,7 +60,7 @@ FolderPopup::FolderPopup(const PopupContext& context, FolderPopup* parentPopup)
         // moved under it (to another label): until the compositor has seen the popup move,
         // XWayland reckons the held pointer from the popup's old place, beside the real one.
         // Hidden then, the popup would take the drag's motion with it.
-        const QPoint at = context_.platform.cursorPos();
+        const QPoint at = context_.platform.windows().cursorPos();
         const bool popupMoved = pos() != dragWatchedPopupAt_;
         if (at == dragWatchedAt_)
             return;
@@ -68,7 +68,7 @@ FolderPopup::FolderPopup(const PopupContext& context, FolderPopup* parentPopup)
         dragWatchedPopupAt_ = pos();
         if (popupMoved)
             return;
-        if (isVisible() && !context_.platform.pointerOverOwnWindow() &&
+        if (isVisible() && !context_.platform.windows().pointerOverOwnWindow() &&
             !QApplication::widgetAt(at)) {
             dragWatch_.stop();
             hide();
@@ -82,7 +82,7 @@ FolderPopup::~FolderPopup() {
 
 void FolderPopup::watchDrag() {
     // Looked at only while a drag lasts: no wake-ups otherwise.
-    dragWatchedAt_ = context_.platform.cursorPos();
+    dragWatchedAt_ = context_.platform.windows().cursorPos();
     dragWatchedPopupAt_ = pos();
     dragWatch_.start();
 }
@@ -225,7 +225,7 @@ void FolderPopup::hideParkedSubmenus() {
 
 void FolderPopup::rest(int index) {
     const QRect cell = view_->cellRect(index);
-    const QPoint below(context_.platform.cursorPos().x(),
+    const QPoint below(context_.platform.windows().cursorPos().x(),
                        view_->mapToGlobal(QPoint(0, cell.y() + cell.height())).y());
     const PopupCell& rested = view_->cell(index);
     PreviewWindow& preview = context_.preview;
@@ -307,7 +307,7 @@ void FolderPopup::activate(int index) {
 
 void FolderPopup::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    context_.platform.raiseTopmost(this);
+    context_.platform.windows().raiseTopmost(this);
     if (!parentPopup_)
         emit shown();
 }

@@ -1,6 +1,6 @@
 #include "popup/PointerDrag.h"
 
-#include "platform/windowing/Platform.h"
+#include "platform/windowing/WindowSystem.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -13,20 +13,20 @@ constexpr int kButtonWatchMs = 200;
 constexpr int kQuietChecksBeforeEnd = 2;
 } // namespace
 
-PointerDrag::PointerDrag(Platform& platform) : platform_(platform) {
+PointerDrag::PointerDrag(WindowSystem& windows) : windows_(windows) {
     setObjectName(QString::fromLatin1(ObjectName));
-    platform_.makeNonActivatingWindow(this, WindowRole::Popup);
+    windows_.makeNonActivatingWindow(this, WindowRole::Popup);
     setAttribute(Qt::WA_ShowWithoutActivating);
     // Off the screen: never the window under the pointer, but viewable, as a grab needs.
     setGeometry(-40, -40, 1, 1);
     buttonWatch_.setInterval(kButtonWatchMs);
     connect(&buttonWatch_, &QTimer::timeout, this, [this] {
-        if (platform_.leftOrRightButtonDown()) {
+        if (windows_.leftOrRightButtonDown()) {
             quietChecks_ = 0;
             return;
         }
         if (++quietChecks_ >= kQuietChecksBeforeEnd)
-            drop(platform_.cursorPos());
+            drop(windows_.cursorPos());
     });
 }
 
@@ -37,7 +37,7 @@ bool PointerDrag::run(const QMimeData& data, const QPixmap& picture) {
     setCursor(Qt::ForbiddenCursor);
     grabMouse();
     buttonWatch_.start();
-    follow(platform_.cursorPos());
+    follow(windows_.cursorPos());
     QEventLoop loop;
     loop_ = &loop;
     loop.exec();

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 
-class Platform;
+class WindowSystem;
 class QEventLoop;
 class QMimeData;
 
@@ -16,7 +16,7 @@ class QMimeData;
 class PointerDrag : public QWidget {
     Q_OBJECT
 public:
-    explicit PointerDrag(Platform& platform);
+    explicit PointerDrag(WindowSystem& windows);
 
     // Drags `data` with `picture` on the pointer until the button comes up, then drops it on
     // the window under the pointer if that window took the last move. Runs a nested event
@@ -37,7 +37,7 @@ private:
     void leaveTarget();
     void drop(QPoint global);
 
-    Platform& platform_;
+    WindowSystem& windows_;
     const QMimeData* data_ = nullptr;
     QCursor pictureCursor_;
     QPointer<QWidget> target_; // the drop-taking widget under the pointer

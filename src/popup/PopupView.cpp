@@ -70,7 +70,7 @@ void PopupView::setCells(std::vector<PopupCell> cells, const QString& folderPath
     pressedIndex_ = -1;
     topButtonShown_ = false;
     bottomButtonShown_ = !cells_.empty() && !isCellInView(cellCount() - 1);
-    const QPoint pointer = mapFromGlobal(context_.platform.cursorPos());
+    const QPoint pointer = mapFromGlobal(context_.platform.windows().cursorPos());
     pointerButton_ = scrollButtonAt(pointer);
     pointerCell_ = pointerButton_ == ScrollDirection::None ? cellAt(pointer) : -1;
     lookUpThumbnails();
@@ -244,7 +244,7 @@ void PopupView::hoverTimeout() {
         hoverState_ = HoverState::Idle;
     if (modalWindowsOpen() || selectedIndex_ < 0 || selectedIndex_ >= cellCount())
         return;
-    const QPoint pointer = mapFromGlobal(context_.platform.cursorPos());
+    const QPoint pointer = mapFromGlobal(context_.platform.windows().cursorPos());
     if (!isCellInView(selectedIndex_) || !cellRect(selectedIndex_).contains(pointer))
         return; // the pointer left before the delay ran out
     const NodeKind kind = cell(selectedIndex_).kind;
@@ -390,7 +390,7 @@ void PopupView::startDrag(int index) {
     emit dragStarted();
     QMimeData mime;
     mime.setData(kEntryMime, path.toUtf8());
-    PointerDrag pointerDrag(context_.platform);
+    PointerDrag pointerDrag(context_.platform.windows());
     pointerDrag.run(mime, picture);
     drag.release();
     drag.finish();
@@ -472,7 +472,7 @@ void PopupView::dropEvent(QDropEvent* event) {
         emit incomingDropRequested(
             readDroppedData(
                 *event->mimeData(),
-                [this](const QString& path) { return context_.platform.offerDirectSave(path); }),
+                [this](const QString& path) { return context_.platform.clipboard().offerDirectSave(path); }),
             *index);
         return;
     }

@@ -3,7 +3,7 @@
 #include "base/NameCompare.h"
 #include "picture/Picture.h"
 #include "platform/FileSystem.h"
-#include "platform/windowing/Platform.h"
+#include "platform/windowing/WindowSystem.h"
 #include "popup/PreviewLoader.h"
 #include "popup/PreviewPicture.h"
 #include "popup/PreviewText.h"
@@ -37,9 +37,9 @@ void fill(QWidget* widget, QColor colour) {
 }
 } // namespace
 
-PreviewWindow::PreviewWindow(Platform& platform) : platform_(platform) {
+PreviewWindow::PreviewWindow(WindowSystem& windows) : windows_(windows) {
     // Unlike the popups the preview carries no window tag.
-    platform_.makeNonActivatingWindow(this, WindowRole::Popup);
+    windows_.makeNonActivatingWindow(this, WindowRole::Popup);
     setWindowTitle(QStringLiteral("Jolvex preview")); // never shown; lets tools find it
     setFont(popupFont());
 
@@ -229,7 +229,7 @@ void PreviewWindow::setHeld(bool held) {
 
 void PreviewWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    platform_.raiseTopmost(this);
+    windows_.raiseTopmost(this);
 }
 
 void PreviewWindow::hideEvent(QHideEvent* event) {

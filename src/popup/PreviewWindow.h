@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class Platform;
+class WindowSystem;
 class PreviewLoader;
 class PreviewPicture;
 struct PicturePreview;
@@ -17,7 +17,7 @@ class QLabel;
 class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit PreviewWindow(Platform& platform);
+    explicit PreviewWindow(WindowSystem& windows);
     ~PreviewWindow() override;
 
     // The rectangle the text needs when wrapped at maxWidth: width of the widest line (more
@@ -66,7 +66,7 @@ private:
     QSize pictureBox(QPoint at) const;
     void showPicture(const PicturePreview& picture, const QString& path, const QString& caption);
 
-    Platform& platform_;
+    WindowSystem& windows_;
     QWidget* border_ = nullptr;
     QWidget* background_ = nullptr;
     PreviewText* text_ = nullptr;

@@ -1,6 +1,6 @@
 #include "ui/BarNotice.h"
 
-#include "platform/windowing/Platform.h"
+#include "platform/windowing/WindowSystem.h"
 #include "ui/ScreenMetrics.h"
 #include "ui/Theme.h"
 
@@ -16,8 +16,8 @@ constexpr int kGap = 2; // between the bar and the note
 const QString kCopiedText = QStringLiteral("已复制到剪贴板，请按 Ctrl+V 粘贴。");
 } // namespace
 
-BarNotice::BarNotice(Platform& platform) : text_(kCopiedText) {
-    platform.makeNonActivatingWindow(this, WindowRole::Popup);
+BarNotice::BarNotice(WindowSystem& windows) : text_(kCopiedText) {
+    windows.makeNonActivatingWindow(this, WindowRole::Popup);
     setWindowTitle(QStringLiteral("Jolvex notice"));
     setFont(barFont());
     hideTimer_.setSingleShot(true);

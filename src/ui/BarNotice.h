@@ -5,7 +5,7 @@
 
 #include <functional>
 
-class Platform;
+class WindowSystem;
 
 // A short note beside the bar: a picture or snippet went onto the clipboard but the program
 // could not press Ctrl+V itself (a Wayland desktop without the permission), or what a drop from
@@ -16,7 +16,7 @@ class BarNotice : public QWidget {
 public:
     static constexpr int ShownMs = 4000;
 
-    explicit BarNotice(Platform& platform);
+    explicit BarNotice(WindowSystem& windows);
 
     // Shows the note below `anchor` (the bar), or above it at the bottom of the screen: the
     // clipboard's note, or `text` (lines).

@@ -11,7 +11,7 @@ namespace {
 // leaves the screen sideways.
 TEST(BarNotice, SitsBesideTheBarOnTheScreen) {
     const std::unique_ptr<Platform> platform = createNativePlatform();
-    BarNotice notice(*platform);
+    BarNotice notice(platform->windows());
     const QRect screen = screenRect();
     struct Case {
         const char* name;
@@ -40,7 +40,7 @@ TEST(BarNotice, SitsBesideTheBarOnTheScreen) {
 // again, which a press only hides.
 TEST(BarNotice, APressOnAWorkingNoteStopsTheWork) {
     const std::unique_ptr<Platform> platform = createNativePlatform();
-    BarNotice notice(*platform);
+    BarNotice notice(platform->windows());
     const QRect bar(screenRect().left() + 300, screenRect().top(), 90, 26);
     int stops = 0;
     notice.showWorking(bar, QStringLiteral("正在添加到 \"表情\"：40%"), [&] { ++stops; });

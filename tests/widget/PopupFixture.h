@@ -39,15 +39,15 @@ protected:
         platform = createNativePlatform();
         nodes = std::make_unique<Library>(library.Path(), RecentFile());
         loader = std::make_unique<ThumbnailLoader>(thumbnailCache);
-        preview = std::make_unique<PreviewWindow>(*platform);
+        preview = std::make_unique<PreviewWindow>(platform->windows());
         context = std::unique_ptr<PopupContext>(
             new PopupContext{*platform, *nodes, *loader, *preview, drag, 0x40000001});
         menu = std::make_unique<FolderPopup>(*context);
-        bar = std::make_unique<FloatingBar>(*platform, *nodes, *menu, *preview, context->windowTag,
+        bar = std::make_unique<FloatingBar>(platform->windows(), *nodes, *menu, *preview, context->windowTag,
                                             BarPlacement{});
         commands = std::make_unique<SystemCommands>(
             AppPaths::forProgramFolder(library.Path(), UserEnvironment()), *nodes, *bar);
-        notice = std::make_unique<BarNotice>(*platform);
+        notice = std::make_unique<BarNotice>(platform->windows());
         actions = std::make_unique<PopupActions>(*platform, *nodes, *menu, *loader, *notice, *bar);
         entryMenu = std::make_unique<EntryMenu>(*context, *menu, *actions, TrashFolder());
     }

@@ -2,7 +2,7 @@
 
 // What every backend of the windowing platform does through Qt alone.
 
-#include "platform/windowing/Platform.h"
+#include "platform/windowing/WindowSystem.h"
 
 #include <QTimer>
 

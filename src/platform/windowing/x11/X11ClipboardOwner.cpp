@@ -1,6 +1,6 @@
-#include "platform/windowing/linux/X11ClipboardOwner.h"
+#include "platform/windowing/x11/X11ClipboardOwner.h"
 
-#include "platform/windowing/linux/wayland/ClipboardForms.h"
+#include "platform/windowing/wayland/ClipboardForms.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,4 +1,4 @@
-#include "platform/windowing/linux/PortalPasteShortcut.h"
+#include "platform/windowing/x11/PortalPasteShortcut.h"
 
 #include "platform/Logging.h"
 

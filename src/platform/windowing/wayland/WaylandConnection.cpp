@@ -1,4 +1,4 @@
-#include "platform/windowing/linux/wayland/WaylandConnection.h"
+#include "platform/windowing/wayland/WaylandConnection.h"
 
 #include "platform/Logging.h"
 

@@ -1,9 +1,9 @@
-#include "platform/windowing/linux/wayland/WaylandClipboard.h"
+#include "platform/windowing/wayland/WaylandClipboard.h"
 
 #include "platform/Logging.h"
-#include "platform/windowing/linux/wayland/ClipboardForms.h"
-#include "platform/windowing/linux/wayland/PipeWriter.h"
-#include "platform/windowing/linux/wayland/WaylandConnection.h"
+#include "platform/windowing/wayland/ClipboardForms.h"
+#include "platform/windowing/wayland/PipeWriter.h"
+#include "platform/windowing/wayland/WaylandConnection.h"
 
 #include "ext-data-control-v1-client.h"
 #include "wlr-data-control-unstable-v1-client.h"

@@ -1,4 +1,4 @@
-#include "platform/windowing/linux/PressShield.h"
+#include "platform/windowing/x11/PressShield.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
-#include "platform/windowing/linux/wayland/VirtualKeyboard.h"
+#include "platform/windowing/wayland/VirtualKeyboard.h"
 
 #include "platform/Logging.h"
-#include "platform/windowing/linux/wayland/WaylandConnection.h"
+#include "platform/windowing/wayland/WaylandConnection.h"
 
 #include "virtual-keyboard-unstable-v1-client.h"
 

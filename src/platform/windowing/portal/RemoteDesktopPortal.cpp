@@ -1,4 +1,4 @@
-#include "platform/windowing/linux/RemoteDesktopPortal.h"
+#include "platform/windowing/portal/RemoteDesktopPortal.h"
 
 #include "platform/Logging.h"
 

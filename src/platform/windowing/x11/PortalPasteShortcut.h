@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/windowing/linux/ClipboardTargetsWatch.h"
-#include "platform/windowing/linux/RemoteDesktopPortal.h"
+#include "platform/windowing/x11/ClipboardTargetsWatch.h"
+#include "platform/windowing/portal/RemoteDesktopPortal.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "platform/windowing/linux/RawButtonWatcher.h"
+#include "platform/windowing/x11/RawButtonWatcher.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>

@@ -1,4 +1,4 @@
-#include "platform/windowing/linux/ClipboardTargetsWatch.h"
+#include "platform/windowing/x11/ClipboardTargetsWatch.h"
 
 #include <xcb/xcb.h>
 

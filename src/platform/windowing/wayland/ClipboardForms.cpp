@@ -1,4 +1,4 @@
-#include "platform/windowing/linux/wayland/ClipboardForms.h"
+#include "platform/windowing/wayland/ClipboardForms.h"
 
 #include <QBuffer>
 #include <QMimeData>

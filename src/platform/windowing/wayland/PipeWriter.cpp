@@ -1,4 +1,4 @@
-#include "platform/windowing/linux/wayland/PipeWriter.h"
+#include "platform/windowing/wayland/PipeWriter.h"
 
 #include <cerrno>
 #include <csignal>

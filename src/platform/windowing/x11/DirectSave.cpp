@@ -1,4 +1,4 @@
-#include "platform/windowing/linux/DirectSave.h"
+#include "platform/windowing/x11/DirectSave.h"
 
 #include <QByteArray>
 #include <QString>
