@@ -1,7 +1,6 @@
 #include "app/AppController.h"
 
-#include "app/EntryMenu.h"
-#include "app/PopupActions.h"
+#include "app/LibraryController.h"
 #include "app/SystemCommands.h"
 #include "app/TrayIcon.h"
 #include "bar/FloatingBar.h"
@@ -14,6 +13,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/windowing/Platform.h"
 #include "popup/DragSession.h"
+#include "popup/EntryMenu.h"
 #include "popup/FolderPopup.h"
 #include "popup/PopupContext.h"
 #include "popup/PreviewWindow.h"
@@ -54,10 +54,10 @@ AppController::AppController(const AppPaths& paths) : paths_(paths) {
                                          popupContext_->windowTag, placement);
     commands_ = std::make_unique<SystemCommands>(paths_, *library_, *bar_);
     barNotice_ = std::make_unique<BarNotice>(platform_->windows());
-    popupActions_ = std::make_unique<PopupActions>(*platform_, *library_, *popup_, *thumbnails_,
-                                                   *barNotice_, *bar_);
-    entryMenu_ =
-        std::make_unique<EntryMenu>(*popupContext_, *popup_, *popupActions_, paths_.trashFolder);
+    entryMenu_ = std::make_unique<EntryMenu>(*popupContext_, *popup_);
+    libraryController_ =
+        std::make_unique<LibraryController>(*platform_, *library_, *popup_, *entryMenu_,
+                                            *thumbnails_, *barNotice_, *bar_, paths_.trashFolder);
 
     // The rest of the start runs once the event loop does, right away: a wait here is a wait
     // for the bar.

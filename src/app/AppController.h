@@ -19,7 +19,7 @@ class EntryMenu;
 class ThumbnailCache;
 class ThumbnailLoader;
 class BarNotice;
-class PopupActions;
+class LibraryController;
 class TrayIcon;
 class UsageReporter;
 struct PopupContext;
@@ -56,8 +56,8 @@ private:
     std::unique_ptr<FloatingBar> bar_;
     std::unique_ptr<SystemCommands> commands_;
     std::unique_ptr<BarNotice> barNotice_;
-    std::unique_ptr<PopupActions> popupActions_;
     std::unique_ptr<EntryMenu> entryMenu_;
+    std::unique_ptr<LibraryController> libraryController_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<UsageReporter> reporter_; // ends a request under way when the program ends
     QTimer startTimer_;

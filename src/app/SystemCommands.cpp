@@ -58,23 +58,17 @@ SystemCommands::SystemCommands(const AppPaths& paths, Library& library, Floating
 }
 
 void SystemCommands::addCommands() {
-    LibraryNode* system = library_.systemNode();
-    system->clearChildren();
-    auto command = [this, system](const char* caption, auto handler) {
+    auto command = [this](const char* caption, auto handler) {
         auto* action = new QAction(QString::fromUtf8(caption), this);
         connect(action, &QAction::triggered, this,
                 [this, handler](bool checked) { runReportingErrors([&] { handler(checked); }); });
-        LibraryNode* node = system->addChild(action->text(), QString(), NodeKind::Command);
-        node->setAction([action] { action->trigger(); });
-        connect(action, &QAction::toggled, this, [node](bool on) { node->setChecked(on); });
         actions_ << action;
         return action;
     };
     auto plain = [this](void (SystemCommands::*handler)()) {
         return [this, handler](bool) { (this->*handler)(); };
     };
-    auto separator = [this, system] {
-        system->addChild(QStringLiteral("-"), QString(), NodeKind::Separator);
+    auto separator = [this] {
         auto* line = new QAction(this);
         line->setSeparator(true);
         actions_ << line;
@@ -94,13 +88,13 @@ void SystemCommands::addCommands() {
     command("关于Jolvex", plain(&SystemCommands::showAbout));
     separator();
     command("退出", plain(&SystemCommands::exitProgram));
+    bar_.setSystemMenu(QStringLiteral("系统"), actions_);
 }
 
-LibraryNode* SystemCommands::command(const QString& caption) const {
-    const LibraryNode* system = library_.systemNode();
-    for (int i = 0; i < system->childCount(); ++i)
-        if (system->child(i)->caption() == caption)
-            return system->child(i);
+QAction* SystemCommands::command(const QString& caption) const {
+    for (QAction* action : actions_)
+        if (action->text() == caption)
+            return action;
     return nullptr;
 }
 

@@ -12,8 +12,8 @@ class Library;
 class LibraryNode;
 class QAction;
 
-// The System menu's commands as actions, shared by the System popup and the tray menu: each
-// action is also a command entry of the library's System node, and carries out its command.
+// The System menu's commands as actions, shared by the bar's System popup and the tray menu:
+// each action carries out its command.
 class SystemCommands : public QObject {
     Q_OBJECT
 public:
@@ -50,8 +50,8 @@ public:
 
     // The commands in menu order, separators included.
     const QList<QAction*>& actions() const { return actions_; }
-    // The command node with this caption (for tests).
-    LibraryNode* command(const QString& caption) const;
+    // The command with this caption (for tests).
+    QAction* command(const QString& caption) const;
 
 private:
     void addCommands();

@@ -7,10 +7,13 @@
 class BarLabel : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int SystemMenuIndex = -1;
+
     BarLabel(QWidget* parent, const QString& caption, int nodeIndex);
 
     const QString& caption() const { return caption_; }
-    // The index of the label's node among the children of the library root.
+    // The index of the label's node among the children of the library root; SystemMenuIndex
+    // for the System menu's label.
     int nodeIndex() const { return nodeIndex_; }
 
     bool isHighlighted() const { return highlighted_; }

@@ -65,13 +65,20 @@ void FloatingBar::layoutSkin() {
     skin_->lower();
 }
 
+void FloatingBar::setSystemMenu(const QString& caption, const QList<QAction*>& commands) {
+    systemCaption_ = caption;
+    systemCommands_ = commands;
+}
+
 void FloatingBar::rebuildLabels() {
     qDeleteAll(labels());
 
     const LibraryNode* root = library_.root();
     int x = kLabelMargin;
-    for (int i = 0; i < root->childCount(); ++i) {
-        auto* label = new BarLabel(panel_, root->child(i)->caption(), i);
+    const int first = systemCommands_.isEmpty() ? 0 : BarLabel::SystemMenuIndex;
+    for (int i = first; i < root->childCount(); ++i) {
+        auto* label = new BarLabel(
+            panel_, i == BarLabel::SystemMenuIndex ? systemCaption_ : root->child(i)->caption(), i);
         label->setFont(barFont());
         connect(label, &BarLabel::entered, this, [this, label] { labelEntered(label); });
         connect(label, &BarLabel::dragEntered, this, [this, label] { labelDragEntered(label); });
@@ -162,13 +169,10 @@ void FloatingBar::outsidePress() {
 
 void FloatingBar::popupHidden() {
     setOutsideWatch(false);
-    if (!popup_.node())
-        return;
     // While the popup was open its bar label kept the highlight; it goes back to its normal
     // look unless the pointer is on it.
-    const int index = popup_.node()->index();
     for (BarLabel* label : labels())
-        if (label->nodeIndex() == index &&
+        if (label->nodeIndex() == openLabelIndex_ &&
             !label->rect().contains(label->mapFromGlobal(windows_.cursorPos())))
             label->setHighlighted(false);
 }
@@ -262,14 +266,20 @@ void FloatingBar::openPopupFor(BarLabel* label) {
     // From where the bar was put, not from where the window system last reported it: right
     // after the bar appears the report may still be on its way.
     const QPoint labelOrigin = requestedPosition_ + panel_->pos() + label->pos();
-    LibraryNode* node = library_.root()->child(label->nodeIndex());
-    if (node == library_.recentNode() && !library_.pruneRecent()) {
+    openLabelIndex_ = label->nodeIndex();
+    LibraryNode* node = label->nodeIndex() == BarLabel::SystemMenuIndex
+                            ? nullptr
+                            : library_.root()->child(label->nodeIndex());
+    if (node && node == library_.recentNode() && !library_.pruneRecent()) {
         // Every recently used entry is gone: no popup, and the label goes once the handler
         // that holds it has returned.
         QMetaObject::invokeMethod(&library_, &Library::clearRecent, Qt::QueuedConnection);
         return;
     }
-    popup_.setNode(node);
+    if (node)
+        popup_.setNode(node);
+    else
+        popup_.setCommands(systemCommands_, true);
     popup_.setSubmenusOpenRight(true);
     popup_.setLabelRight(labelOrigin.x() + label->width());
     popup_.setOpenAbove(requestedPosition_.y()); // a bar near the bottom edge opens it above

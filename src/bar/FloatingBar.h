@@ -10,14 +10,15 @@
 
 class BarLabel;
 class BarSkin;
+class QAction;
 class FolderPopup;
 class Library;
 class WindowSystem;
 class PreviewWindow;
 
-// The floating bar: one label per child of the library root over a stretched skin. Pressing
-// a label opens the first-level popup under it; pressing the skin and dragging moves the bar.
-// It never takes the keyboard focus.
+// The floating bar: the System menu's label, then one label per child of the library root,
+// over a stretched skin. Pressing a label opens the first-level popup under it; pressing the
+// skin and dragging moves the bar. It never takes the keyboard focus.
 class FloatingBar : public QWidget {
     Q_OBJECT
 public:
@@ -25,7 +26,11 @@ public:
                 std::uint32_t windowTag, BarPlacement placement);
     ~FloatingBar() override;
 
-    // Rebuilds the labels from the children of the root, then sizes and places the bar.
+    // The System menu: its label's caption and its commands, shown first on the bar from the
+    // next rebuild on.
+    void setSystemMenu(const QString& caption, const QList<QAction*>& commands);
+    // Rebuilds the labels from the System menu and the children of the root, then sizes and
+    // places the bar.
     void rebuildLabels();
     QList<BarLabel*> labels() const;
     // Where the bar stands: as read at start, then as the user left it after a drag. A
@@ -71,6 +76,9 @@ private:
     PreviewWindow& preview_;
     std::uint32_t windowTag_;
     BarPlacement placement_;
+    QString systemCaption_;
+    QList<QAction*> systemCommands_;
+    int openLabelIndex_ = 0; // the nodeIndex of the label whose popup opened last
 
     QWidget* panel_ = nullptr;
     BarSkin* skin_ = nullptr;

@@ -23,28 +23,16 @@ void moveKindToFront(LibraryNode* node, NodeKind kind) {
 } // namespace
 
 void loadTopFolders(LibraryNode* root) {
-    while (root->childCount() > 1)
-        root->removeChild(root->childCount() - 1);
-    LibraryNode* systemNode = root->childCount() > 0 ? root->child(0) : nullptr;
+    root->clearChildren();
 
     const QString folder = root->path();
     for (const DirEntry& entry : listFolder(folder))
         if (isListedFolder(entry))
             root->addChild(entry.name, folder + PathSeparator + entry.name, NodeKind::Folder);
 
-    // An empty line of the root order file can move the System node; it always goes back
-    // to the front, also when the order file fails.
-    struct KeepSystemFirst {
-        LibraryNode* node;
-        ~KeepSystemFirst() {
-            if (node)
-                node->moveTo(0);
-        }
-    } keepSystemFirst{systemNode};
-
     const QString orderPath = folder + PathSeparator + OrderFileName;
     if (fileExists(orderPath))
-        applyOrderFile(root, orderPath);
+        applyOrderFile(root, orderPath, true);
 }
 
 bool addFileNode(LibraryNode* node, const QString& path) {

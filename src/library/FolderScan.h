@@ -5,7 +5,7 @@
 class LibraryNode;
 
 // Rebuilds the top level under `root` (whose path is the data folder): one folder node per
-// plain sub-folder, ordered by the root's Order.ini; child 0, the System node, stays first.
+// plain sub-folder, ordered by the root's Order.ini.
 // Throws FileError from applyOrderFile; the nodes made so far stay.
 void loadTopFolders(LibraryNode* root);
 

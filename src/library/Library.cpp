@@ -24,8 +24,7 @@ template <typename Change> bool changeRecentList(Change change) {
 } // namespace
 
 Library::Library(const QString& dataDir, const QString& recentFile)
-    : root_(std::make_unique<LibraryNode>(QString(), dataDir, NodeKind::Command)),
-      systemNode_(root_->addChild(QStringLiteral("系统"), QString(), NodeKind::Command)),
+    : root_(std::make_unique<LibraryNode>(QString(), dataDir, NodeKind::Folder)),
       recent_(recentFile) {
     recent_.load();
     placeRecentNode();
@@ -90,7 +89,7 @@ bool Library::reloadIfEntriesChanged(LibraryNode* folder) {
 }
 
 void Library::reloadTopFolders() {
-    // The scan rebuilds everything after the System node, the 最近使用 node included.
+    // The scan rebuilds every child, the 最近使用 node included.
     recentNode_ = nullptr;
     try {
         loadTopFolders(root_.get());
@@ -103,13 +102,38 @@ void Library::reloadTopFolders() {
     emit topFoldersReloaded();
 }
 
+LibraryNode* Library::loadedFolder(const QString& path) const {
+    if (path.isEmpty())
+        return nullptr; // 最近使用 is no folder
+    const QString inside = path + PathSeparator;
+    LibraryNode* node = root_.get();
+    while (node) {
+        LibraryNode* next = nullptr;
+        for (int i = 0; i < node->childCount() && !next; ++i) {
+            LibraryNode* child = node->child(i);
+            if (child->kind() != NodeKind::Folder || child->path().isEmpty())
+                continue;
+            if (child->path() == path)
+                return child;
+            if (inside.startsWith(child->path() + PathSeparator))
+                next = child;
+        }
+        node = next;
+    }
+    return nullptr;
+}
+
+void Library::noteFolderWritten(const QString& path) {
+    emit folderWritten(path);
+}
+
 void Library::placeRecentNode() {
     const bool wanted = !recent_.paths().isEmpty();
     if (wanted == (recentNode_ != nullptr))
         return;
     if (wanted) {
         recentNode_ = root_->addChild(kRecentCaption, QString(), NodeKind::Folder);
-        recentNode_->moveTo(1);
+        recentNode_->moveTo(0);
     } else {
         root_->removeChild(recentNode_->index());
         recentNode_ = nullptr;

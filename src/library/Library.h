@@ -12,9 +12,9 @@
 
 #include <cstdint>
 
-// The library tree: the root, whose path is the library folder, with the System menu as its
-// first child, then 最近使用 (the recently pasted, once anything was), then one child per
-// top-level folder. Owns every node.
+// The library tree: the root, whose path is the library folder, with 最近使用 (the recently
+// pasted, once anything was) as its first child, then one child per top-level folder. Owns
+// every node.
 class Library : public QObject {
     Q_OBJECT
 public:
@@ -22,8 +22,6 @@ public:
     explicit Library(const QString& dataDir, const QString& recentFile = {});
 
     LibraryNode* root() const { return root_.get(); }
-    // The System menu; its commands are added by whoever implements them.
-    LibraryNode* systemNode() const { return systemNode_; }
     const QString& dataDir() const { return root_->path(); }
     // The 最近使用 node while the recent list has anything, else null. Its children are made
     // by fillRecentNode, not by a folder scan.
@@ -60,6 +58,13 @@ public:
     // are announced either way.
     void reloadTopFolders();
 
+    // The node of the folder at `path` among those read so far (a top-level folder, or a
+    // folder inside one whose entries were read); null when none.
+    LibraryNode* loadedFolder(const QString& path) const;
+    // This program just changed the folder at `path` (an entry written, moved, renamed or
+    // trashed): folderWritten tells whoever shows it, at once.
+    void noteFolderWritten(const QString& path);
+
 signals:
     // The top-level folders were rescanned: whoever shows them follows.
     void topFoldersReloaded();
@@ -67,13 +72,15 @@ signals:
     // program or another), told a moment later and at most a few times a second: whoever
     // shows it may load it again.
     void folderChanged(const QString& path);
+    // This program changed the folder at `path` (noteFolderWritten): whoever shows it reads
+    // it again now.
+    void folderWritten(const QString& path);
 
 private:
-    // Puts the 最近使用 node right after the System node, or takes it away, as the list says.
+    // Puts the 最近使用 node first, or takes it away, as the list says.
     void placeRecentNode();
 
     std::unique_ptr<LibraryNode> root_;
-    LibraryNode* systemNode_;
     LibraryNode* recentNode_ = nullptr;
     RecentList recent_;
     QFileSystemWatcher folderWatch_;        // the folders read by loadFolder

@@ -7,11 +7,6 @@
 LibraryNode::LibraryNode(QString caption, QString path, NodeKind kind)
     : caption_(std::move(caption)), path_(std::move(path)), kind_(kind) {}
 
-void LibraryNode::trigger() const {
-    if (action_)
-        action_();
-}
-
 LibraryNode* LibraryNode::addChild(std::unique_ptr<LibraryNode> child) {
     child->parent_ = this;
     children_.push_back(std::move(child));

@@ -2,12 +2,12 @@
 
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
-// What a node stands for. The values are the indices of the kinds' icons in the shared icon
-// list, so that an entry can draw its kind directly.
+// What a node or a popup's row stands for. The values are the indices of the kinds' icons in
+// the shared icon list, so that an entry can draw its kind directly. Library nodes are
+// snippets, folders and pictures; separators and commands are rows of the menus only.
 enum class NodeKind {
     Separator = -2,
     Command = -1,
@@ -19,7 +19,8 @@ enum class NodeKind {
 // The icon index of the check mark drawn before a checked command.
 inline constexpr int CheckMarkIcon = 8;
 
-// One node of the library tree: a folder, a snippet, a picture, or a System command.
+// One node of the library tree: a folder, a snippet or a picture; the root is the library
+// folder.
 // A node owns its children; index() is the node's position among its siblings.
 class LibraryNode {
 public:
@@ -29,16 +30,10 @@ public:
     LibraryNode& operator=(const LibraryNode&) = delete;
 
     const QString& caption() const { return caption_; }
-    // The full path of the folder or file; empty for System items.
+    // The full path of the folder or file; empty for 最近使用, which is no folder.
     const QString& path() const { return path_; }
     void setPath(const QString& path) { path_ = path; }
     NodeKind kind() const { return kind_; }
-    bool isChecked() const { return checked_; }
-    void setChecked(bool checked) { checked_ = checked; }
-    // What a command does when chosen.
-    void setAction(std::function<void()> action) { action_ = std::move(action); }
-    // Runs the action when there is one.
-    void trigger() const;
 
     LibraryNode* parent() const { return parent_; }
     int childCount() const { return static_cast<int>(children_.size()); }
@@ -76,9 +71,7 @@ public:
 private:
     QString caption_;
     QString path_;
-    NodeKind kind_ = NodeKind::Command;
-    bool checked_ = false;
-    std::function<void()> action_;
+    NodeKind kind_ = NodeKind::Folder;
     LibraryNode* parent_ = nullptr;
     std::vector<std::unique_ptr<LibraryNode>> children_;
     bool childrenLoaded_ = false;

@@ -29,7 +29,7 @@ LibraryNode* takeUnbound(const QList<LibraryNode*>& candidates, QSet<LibraryNode
 }
 } // namespace
 
-void applyOrderFile(LibraryNode* node, const QString& path) {
+void applyOrderFile(LibraryNode* node, const QString& path, bool keepEmptyLines) {
     if (node->childCount() < 2 || !fileExists(path))
         return;
     QStringList lines = readTextLines(path);
@@ -55,6 +55,10 @@ void applyOrderFile(LibraryNode* node, const QString& path) {
     std::vector<LibraryNode*> ordered; // the bound entries, in the file's order
     for (const QString& line : lines) {
         const QString key = foldedName(line);
+        if (line.isEmpty() && keepEmptyLines) {
+            kept.append(line);
+            continue;
+        }
         if (!folded.contains(key))
             continue; // names nothing any more
         LibraryNode* target = takeUnbound(exact.value(line), bound);

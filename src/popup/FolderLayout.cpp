@@ -3,6 +3,8 @@
 #include "picture/ThumbnailGeometry.h"
 #include "ui/Theme.h"
 
+#include <QAction>
+
 #include <algorithm>
 
 namespace {
@@ -11,33 +13,25 @@ constexpr int kSeparatorHeight = 5;
 constexpr int kCaptionMargins = 54; // the gutter picture, the gaps and the submenu arrow
 constexpr int kPictureRowMargins = 4;
 
-int widthFor(const LibraryNode& folder, const CaptionWidth& captionWidth, int maxWidth) {
+int widthFor(const std::vector<PopupCell>& cells, const CaptionWidth& captionWidth,
+             int maxWidth) {
     int width = 0;
-    for (int i = 0; i < folder.childCount();) {
-        const LibraryNode* child = folder.child(i);
+    for (size_t i = 0; i < cells.size();) {
+        const PopupCell& cell = cells[i];
         int candidate = 0;
-        if (child->kind() == NodeKind::Image) {
+        if (cell.kind == NodeKind::Image) {
             candidate = kPictureRowMargins;
-            while (i < folder.childCount() && folder.child(i)->kind() == NodeKind::Image) {
+            while (i < cells.size() && cells[i].kind == NodeKind::Image) {
                 candidate += ThumbnailCellSide;
                 ++i;
             }
         } else {
-            candidate = captionWidth(child->caption(), child->kind()) + kCaptionMargins;
+            candidate = captionWidth(cell.caption, cell.kind) + kCaptionMargins;
             ++i;
         }
         width = std::max(width, candidate);
     }
     return std::min(std::max(width, kMinWidth), maxWidth);
-}
-
-PopupCell cellFor(const LibraryNode& node) {
-    PopupCell cell;
-    cell.kind = node.kind();
-    cell.path = node.path();
-    cell.caption = node.caption();
-    cell.checked = node.isChecked();
-    return cell;
 }
 } // namespace
 
@@ -45,22 +39,20 @@ bool showsPopupFont(NodeKind kind) {
     return kind == NodeKind::Text || kind == NodeKind::Folder || kind == NodeKind::Image;
 }
 
-FolderLayout layOutFolder(const LibraryNode& folder, const CaptionWidth& captionWidth, int maxWidth,
-                          int availableHeight) {
+FolderLayout layOutCells(std::vector<PopupCell> cells, const CaptionWidth& captionWidth,
+                         int maxWidth, int availableHeight) {
+    if (cells.empty()) {
+        PopupCell placeholder;
+        placeholder.caption = QString::fromUtf8(EmptyCaption);
+        placeholder.placeholder = true;
+        cells.push_back(std::move(placeholder));
+    }
     FolderLayout layout;
-    layout.width = widthFor(folder, captionWidth, maxWidth);
+    layout.width = widthFor(cells, captionWidth, maxWidth);
     const int dataWidth = layout.width - 2;
-    const int count = std::max(1, folder.childCount());
-    layout.cells.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        PopupCell cell;
-        if (i < folder.childCount()) {
-            cell = cellFor(*folder.child(i));
-        } else {
-            cell.caption = QString::fromUtf8(EmptyCaption);
-            cell.placeholder = true;
-        }
-        const PopupCell* previous = i > 0 ? &layout.cells.back() : nullptr;
+    layout.cells = std::move(cells);
+    const PopupCell* previous = nullptr;
+    for (PopupCell& cell : layout.cells) {
         QRect bounds(1, 1, dataWidth - 2, PopupRowHeight);
         if (previous)
             bounds.moveTop(previous->rect.y() + previous->rect.height());
@@ -77,7 +69,36 @@ FolderLayout layOutFolder(const LibraryNode& folder, const CaptionWidth& caption
         const int bottom = bounds.y() + bounds.height();
         if (bottom < availableHeight)
             layout.visibleBottom = bottom;
-        layout.cells.push_back(std::move(cell));
+        previous = &cell;
     }
     return layout;
+}
+
+FolderLayout layOutFolder(const LibraryNode& folder, const CaptionWidth& captionWidth, int maxWidth,
+                          int availableHeight) {
+    std::vector<PopupCell> cells;
+    cells.reserve(static_cast<size_t>(folder.childCount()));
+    for (int i = 0; i < folder.childCount(); ++i) {
+        const LibraryNode& child = *folder.child(i);
+        PopupCell cell;
+        cell.kind = child.kind();
+        cell.path = child.path();
+        cell.caption = child.caption();
+        cells.push_back(std::move(cell));
+    }
+    return layOutCells(std::move(cells), captionWidth, maxWidth, availableHeight);
+}
+
+FolderLayout layOutCommands(const QList<QAction*>& commands, const CaptionWidth& captionWidth,
+                            int maxWidth, int availableHeight) {
+    std::vector<PopupCell> cells;
+    cells.reserve(static_cast<size_t>(commands.size()));
+    for (const QAction* command : commands) {
+        PopupCell cell;
+        cell.kind = command->isSeparator() ? NodeKind::Separator : NodeKind::Command;
+        cell.caption = command->isSeparator() ? QStringLiteral("-") : command->text();
+        cell.checked = command->isChecked();
+        cells.push_back(std::move(cell));
+    }
+    return layOutCells(std::move(cells), captionWidth, maxWidth, availableHeight);
 }

@@ -17,6 +17,7 @@
 #include "ui/Theme.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QPainter>
 
 namespace {
@@ -38,16 +39,19 @@ FolderPopup::FolderPopup(const PopupContext& context, FolderPopup* parentPopup)
     connect(view_, &PopupView::activated, this, &FolderPopup::activate);
     connect(view_, &PopupView::emptySpacePressed, this, &FolderPopup::closeSubmenu);
     connect(view_, &PopupView::dragStarted, this, [this] { topLevelPopup()->watchDrag(); });
-    connect(view_, &PopupView::menuRequested, this,
-            [this](int index, QPoint at) { emit topLevelPopup()->menuRequested(this, index, at); });
+    // Requests go out keyed by path: the folder shown and the entry they concern.
+    connect(view_, &PopupView::menuRequested, this, [this](int index, QPoint at) {
+        emit topLevelPopup()->menuRequested(folderPath(), cellPath(index), at);
+    });
     connect(view_, &PopupView::incomingDropRequested, this,
             [this](const DroppedData& data, int index) {
-                emit topLevelPopup()->incomingDropRequested(this, data, index);
+                emit topLevelPopup()->copyInRequested(data, folderPath(), cellPath(index));
             });
     connect(view_, &PopupView::dropRequested, this, [this](const QString& source, int index) {
-        emit topLevelPopup()->dropRequested(this, source, index);
+        emit topLevelPopup()->moveRequested(source, folderPath(), cellPath(index));
     });
     connect(&context_.library, &Library::folderChanged, this, &FolderPopup::showFolderChange);
+    connect(&context_.library, &Library::folderWritten, this, &FolderPopup::showFolderWritten);
 
     dragWatch_.setInterval(kDragWatchInterval);
     connect(&dragWatch_, &QTimer::timeout, this, [this] {
@@ -102,9 +106,11 @@ void FolderPopup::fillFromFolder(int left, int top, bool reread) {
     // A visible submenu shows nodes that the rescan below replaces.
     closeSubmenu();
     Library& library = context_.library;
-    if (node_ == library.recentNode()) {
+    if (!node_) {
+        // A menu's commands: nothing to read.
+    } else if (node_ == library.recentNode()) {
         library.fillRecentNode();
-    } else if (!node_->path().isEmpty()) { // the System menu and other command lists stay
+    } else {
         const QPointer<FolderPopup> self(this);
         // The report runs a nested event loop: whatever happens meanwhile, the popup goes on
         // with the nodes found, or stops when it is gone.
@@ -118,21 +124,19 @@ void FolderPopup::fillFromFolder(int left, int top, bool reread) {
     openedUpward_ = opensUpward(top);
     // A first-level popup never covers the bar: it has the room on its side of the bar.
     int available = screen.height() - 3;
-    if (node_->parent() == context_.library.root())
+    if (node_ ? node_->parent() == context_.library.root() : commandsUnderBar_)
         available = openedUpward_ ? openAbove_ - screen.y() - 3 : screenBottom - top - 3;
     const QFontMetrics popupMetrics(popupFont());
     const QFontMetrics barMetrics(barFont());
-    FolderLayout layout = layOutFolder(
-        *node_,
-        [&](const QString& caption, NodeKind kind) {
-            return (showsPopupFont(kind) ? popupMetrics : barMetrics).horizontalAdvance(caption);
-        },
-        MenuMaxWidth, available);
+    const CaptionWidth captionWidth = [&](const QString& caption, NodeKind kind) {
+        return (showsPopupFont(kind) ? popupMetrics : barMetrics).horizontalAdvance(caption);
+    };
+    FolderLayout layout = node_ ? layOutFolder(*node_, captionWidth, MenuMaxWidth, available)
+                                : layOutCommands(commands_, captionWidth, MenuMaxWidth, available);
     const QSize size(layout.width, layout.visibleBottom + 3);
     placeOnScreen(left, top, size);
-    // The System menu and 最近使用 are no folder: nothing is dragged from or dropped on them.
-    const QString folderPath = node_->path();
-    view_->setCells(std::move(layout.cells), folderPath, size - QSize(2, 2));
+    // A menu and 最近使用 are no folder: nothing is dragged from or dropped on them.
+    view_->setCells(std::move(layout.cells), folderPath(), size - QSize(2, 2));
 }
 
 bool FolderPopup::opensUpward(int top) const {
@@ -162,6 +166,30 @@ void FolderPopup::placeOnScreen(int left, int top, QSize size) {
 
 void FolderPopup::refill() {
     fillFromFolder(x(), filledTop_, true);
+}
+
+QString FolderPopup::folderPath() const {
+    return node_ ? node_->path() : QString();
+}
+
+void FolderPopup::setNode(LibraryNode* node) {
+    node_ = node;
+    commands_.clear();
+}
+
+void FolderPopup::setCommands(const QList<QAction*>& commands, bool underBar) {
+    node_ = nullptr;
+    commands_ = commands;
+    commandsUnderBar_ = underBar;
+}
+
+QString FolderPopup::cellPath(int index) const {
+    return index >= 0 && index < view_->cellCount() ? view_->cell(index).path : QString();
+}
+
+void FolderPopup::showFolderWritten(const QString& path) {
+    if (isVisible() && node_ && !node_->path().isEmpty() && node_->path() == path)
+        refill();
 }
 
 void FolderPopup::showFolderChange(const QString& path) {
@@ -247,7 +275,7 @@ void FolderPopup::rest(int index) {
 }
 
 void FolderPopup::openSubmenuFor(int index) {
-    if (index >= node_->childCount())
+    if (!node_ || index >= node_->childCount())
         return;
     const QRect cell = view_->cellRect(index);
     const int cellTop = view_->mapToGlobal(cell.topLeft()).y();
@@ -300,9 +328,14 @@ void FolderPopup::activate(int index) {
     const PopupCell& chosen = view_->cell(index);
     const QString path = chosen.path;
     const NodeKind kind = chosen.kind;
+    const QPointer<QAction> command =
+        kind == NodeKind::Command && !node_ ? commands_.value(index) : nullptr;
     FolderPopup* top = topLevelPopup();
     top->hide();
-    emit top->activated(path, kind, index);
+    if (command)
+        command->trigger();
+    else if (kind != NodeKind::Command)
+        emit top->activated(path, kind);
 }
 
 void FolderPopup::showEvent(QShowEvent* event) {

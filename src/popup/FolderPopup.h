@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class LibraryNode;
+class QAction;
 class PopupView;
 struct PopupContext;
 enum class NodeKind;
@@ -22,9 +23,13 @@ public:
     explicit FolderPopup(const PopupContext& context, FolderPopup* parentPopup = nullptr);
     ~FolderPopup() override;
 
-    // The node whose children are shown.
+    // The node whose children are shown; null while the popup shows commands.
     LibraryNode* node() const { return node_; }
-    void setNode(LibraryNode* node) { node_ = node; }
+    void setNode(LibraryNode* node);
+    // Shows `commands` as a menu's rows instead of a node; a chosen one is triggered once the
+    // popups have closed. `underBar`: the menu of a bar label, which keeps to its side of the
+    // bar as a folder's popup does (else it may take the screen's height).
+    void setCommands(const QList<QAction*>& commands, bool underBar);
     // Screen x of the right edge of the bar label that opened the popup (0 for submenus):
     // a popup too wide for the screen's right side ends there.
     int labelRight() const { return labelRight_; }
@@ -44,13 +49,6 @@ public:
     // to setOpenAbove where there is more room. Does not show the popup.
     // A scan error is shown in a message box: the popup may be hidden or freed when it returns.
     void fill(int left, int top);
-    // fill() where the popup stands, reading the folder again: after a change this program
-    // just made to it.
-    void refill();
-    // The folder at `path` changed on disk: a popup showing it shows the change, unless the
-    // user is busy with it (a drag, a submenu, a menu or a message); then the next opening
-    // does.
-    void showFolderChange(const QString& path);
 
     // Where a submenu of width `subWidth` opens beside a popup at `parentLeft` of `parentWidth`:
     // overlapping its edge by 2 pixels, to the right or left, flipping at the edges of `screen`.
@@ -69,19 +67,19 @@ signals:
     // The first-level popup appeared; a popup of any level disappeared.
     void shown();
     void hidden();
-    // A picture, a snippet or a command was chosen in this popup or one of its submenus, and
-    // the popups have closed. Sent by the first-level popup; `index` is the entry's place in
-    // its folder (for a command: in the System menu).
-    void activated(const QString& path, NodeKind kind, int index);
-    // A dragged entry was dropped in `popup` (this one or one of its submenus) on its entry at
-    // `index` (-1: the placeholder of an empty folder). Sent by the first-level popup.
-    void dropRequested(FolderPopup* popup, const QString& source, int index);
-    // Files or a picture from another program were dropped in `popup` in front of its entry
-    // at `index` (-1: at the end); reported by the first-level popup.
-    void incomingDropRequested(FolderPopup* popup, const DroppedData& data, int index);
-    // A right-click in `popup` on its entry at `index` (-1: on the empty space or "空") at the
-    // screen point `at`; reported by the first-level popup.
-    void menuRequested(FolderPopup* popup, int index, QPoint at);
+    // A picture or a snippet at `path` was chosen in this popup or one of its submenus, and
+    // the popups have closed. Sent by the first-level popup, as are the requests below.
+    void activated(const QString& path, NodeKind kind);
+    // The dragged entry at `source` was dropped in the folder at `folderPath` on its entry
+    // `targetPath` (empty: on the placeholder of the empty folder).
+    void moveRequested(const QString& source, const QString& folderPath, const QString& targetPath);
+    // Files or a picture from another program were dropped in the folder at `folderPath` in
+    // front of its entry `beforePath` (empty: at the end).
+    void copyInRequested(const DroppedData& data, const QString& folderPath,
+                         const QString& beforePath);
+    // A right-click in the folder at `folderPath` on its entry `entryPath` (empty: on the
+    // empty space or "空"), at the screen point `at`: the entry's menu is wanted.
+    void menuRequested(const QString& folderPath, const QString& entryPath, QPoint at);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -89,7 +87,20 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The folder at `path` changed on disk: a popup showing it shows the change, unless the
+    // user is busy with it (a drag, a submenu, a menu or a message); then the next opening
+    // does.
+    void showFolderChange(const QString& path);
+    // This program changed the folder at `path`: a popup showing it reads it again now, where
+    // it stands.
+    void showFolderWritten(const QString& path);
     FolderPopup* topLevelPopup();
+    // fill() where the popup stands, reading the folder again.
+    void refill();
+    // The path of the cell at `index`; empty for -1.
+    QString cellPath(int index) const;
+    // The folder shown; empty for 最近使用 and for commands.
+    QString folderPath() const;
     void closeSubmenu();
     // Out of sight but still shown, for the drag under way: the drag may have begun in this
     // window (see closeSubmenu). Hidden for real once the drag has ended.
@@ -113,6 +124,8 @@ private:
     FolderPopup* parentPopup_;
     PopupView* view_;
     LibraryNode* node_ = nullptr;
+    QList<QAction*> commands_; // shown when there is no node
+    bool commandsUnderBar_ = false;
     QPointer<FolderPopup> submenu_;
     int labelRight_ = 0;
     bool submenusOpenRight_ = true;

@@ -95,16 +95,16 @@ TEST(FolderLayout, TheVisiblePartEndsWithTheLastCellThatFits) {
 // The cells keep what they show when the folder's nodes are freed by a rescan.
 TEST(FolderLayout, CellsCopyWhatTheyShowFromTheNodes) {
     const auto folder = FolderOf({{NodeKind::Text, QString::fromUtf8("晚安")},
-                                  {NodeKind::Command, QString::fromUtf8("隐藏")}});
-    folder->child(1)->setChecked(true);
+                                  {NodeKind::Image, QString::fromUtf8("笑.gif")}});
     const FolderLayout layout = layOutFolder(*folder, FakeWidth, 444, 1000);
     folder->clearChildren();
     ASSERT_EQ(layout.cells.size(), 2u);
     EXPECT_EQ(layout.cells[0].caption, QString::fromUtf8("晚安"));
     EXPECT_EQ(layout.cells[0].path, QString::fromUtf8("/lib/f/晚安"));
     EXPECT_EQ(layout.cells[0].kind, NodeKind::Text);
-    EXPECT_FALSE(layout.cells[0].checked);
-    EXPECT_TRUE(layout.cells[1].checked);
+    EXPECT_EQ(layout.cells[1].path, QString::fromUtf8("/lib/f/笑.gif"));
+    EXPECT_EQ(layout.cells[1].kind, NodeKind::Image);
     EXPECT_FALSE(layout.cells[1].placeholder);
 }
+
 } // namespace

@@ -56,3 +56,31 @@ TEST_F(FolderLoad, AChangedFolderIsReadAgain) {
     EXPECT_EQ(Captions(), QStringList({"b", "c"}));
 }
 } // namespace
+
+// The controller acts on a folder by its path: the library finds the folder's node among those
+// read, at any depth, and nothing for a folder never read or for 最近使用, which has no path.
+TEST(LoadedFolder, IsFoundByPathAmongTheFoldersRead) {
+    TempTree tree;
+    tree.Write("数据/表情/动物/猫/a.txt", "a");
+    tree.Write("数据/表情2/b.txt", "b");
+    Library library(tree / "数据", tree / "Recent.txt");
+    library.reloadTopFolders();
+    LibraryNode* faces = library.loadedFolder(tree / "数据/表情");
+    ASSERT_NE(faces, nullptr);
+    EXPECT_EQ(faces->caption(), "表情");
+    EXPECT_EQ(library.loadedFolder(tree / "数据/表情2")->caption(), "表情2")
+        << "a name that begins like another's is not inside it";
+    EXPECT_EQ(library.loadedFolder(tree / "数据/表情/动物"), nullptr) << "not read yet";
+
+    library.loadFolder(faces);
+    LibraryNode* animals = library.loadedFolder(tree / "数据/表情/动物");
+    ASSERT_NE(animals, nullptr);
+    library.loadFolder(animals);
+    EXPECT_EQ(library.loadedFolder(tree / "数据/表情/动物/猫")->parent(), animals);
+    EXPECT_EQ(library.loadedFolder(tree / "数据/表情/动物/a.txt"), nullptr);
+    EXPECT_EQ(library.loadedFolder(tree / "数据"), nullptr) << "the library itself is no entry";
+
+    library.notePasted(tree / "数据/表情2/b.txt");
+    ASSERT_NE(library.recentNode(), nullptr);
+    EXPECT_EQ(library.loadedFolder(QString()), nullptr) << "最近使用 has no path";
+}

@@ -105,16 +105,12 @@ TEST(loadFolderItems, MissingFolderGivesNoChildren) {
 
 class TopFolders : public ::testing::Test {
 protected:
-    TopFolders() : root("", tree.Path(), NodeKind::Command) {
-        systemNode = root.addChild(QString::fromUtf8("系统"), "", NodeKind::Command);
-        systemNode->addChild("退出", "", NodeKind::Command);
-    }
+    TopFolders() : root("", tree.Path(), NodeKind::Folder) {}
     TempTree tree;
     LibraryNode root;
-    LibraryNode* systemNode;
 };
 
-TEST_F(TopFolders, OnlyPlainFoldersBecomeLabelsAfterTheSystemNode) {
+TEST_F(TopFolders, OnlyPlainFoldersBecomeLabels) {
     tree.MakeFolder(QString::fromUtf8("表情"));
     tree.MakeFolder("locked");
     tree.SetReadOnly("locked", true);
@@ -122,52 +118,50 @@ TEST_F(TopFolders, OnlyPlainFoldersBecomeLabelsAfterTheSystemNode) {
     tree.Write("note.txt", "x");
 
     loadTopFolders(&root);
-    EXPECT_EQ(Captions(root), (QStringList{QString::fromUtf8("系统"), QString::fromUtf8("表情")}));
-    EXPECT_EQ(root.child(0), systemNode);
-    EXPECT_EQ(systemNode->childCount(), 1);
+    EXPECT_EQ(Captions(root), QStringList{QString::fromUtf8("表情")});
 
     loadTopFolders(&root); // a rebuild gives the same tree
-    EXPECT_EQ(Captions(root), (QStringList{QString::fromUtf8("系统"), QString::fromUtf8("表情")}));
-    EXPECT_EQ(root.child(0), systemNode);
+    EXPECT_EQ(Captions(root), QStringList{QString::fromUtf8("表情")});
 }
 
-TEST_F(TopFolders, EmptyDataFolderLeavesOnlyTheSystemNode) {
+TEST_F(TopFolders, EmptyDataFolderLeavesNoChild) {
+    root.addChild("stale", tree / "stale", NodeKind::Folder);
     loadTopFolders(&root);
-    EXPECT_EQ(Captions(root), QStringList{QString::fromUtf8("系统")});
+    EXPECT_EQ(root.childCount(), 0);
 }
 
-TEST_F(TopFolders, RootOrderFileOrdersFoldersAndAnEmptyLineCannotMoveSystem) {
+// The empty line stands where the System label goes among the folders, in files written by
+// earlier versions: it orders nothing and stays.
+TEST_F(TopFolders, RootOrderFileOrdersFoldersAndKeepsItsEmptyLine) {
     for (const char* name : {"a", "b", "c"})
         tree.MakeFolder(name);
     tree.Write("Order.ini", Utf16LeLines({"c", "", "a", "gone"}));
 
     loadTopFolders(&root);
-    EXPECT_EQ(Captions(root), (QStringList{QString::fromUtf8("系统"), "c", "a", "b"}));
-    // The stale line went; the empty line named the System node and stays.
-    EXPECT_EQ(tree.Read("Order.ini"), Utf16LeLines({"c", "", "a"}));
+    EXPECT_EQ(Captions(root), (QStringList{"c", "a", "b"}));
+    EXPECT_EQ(tree.Read("Order.ini"), Utf16LeLines({"c", "", "a"})) << "only the stale line went";
 }
 
-TEST_F(TopFolders, OrderFileThatCannotBeWrittenBackReportsAndKeepsSystemFirst) {
+TEST_F(TopFolders, OrderFileThatCannotBeWrittenBackReportsAndKeepsTheFoldersFound) {
     for (const char* name : {"a", "b"})
         tree.MakeFolder(name);
     tree.Write("Order.ini", Utf16LeLines({"", "b", "gone"}));
     tree.SetReadOnly("Order.ini", true);
 
     EXPECT_THROW(loadTopFolders(&root), FileError);
-    EXPECT_EQ(root.child(0), systemNode);
-    EXPECT_EQ(Captions(root), (QStringList{QString::fromUtf8("系统"), "b", "a"}));
+    EXPECT_EQ(Captions(root), (QStringList{"b", "a"}));
     EXPECT_EQ(tree.Read("Order.ini"), Utf16LeLines({"", "b", "gone"}));
 }
+
 TEST(loadTopFolders, FoldersComeInNameOrderWhateverTheFileSystemsOrder) {
     TempTree tree;
     const QStringList created{"beta", "文字", "动物", "表情", "zeta", "Gamma", "Alpha"};
     for (const QString& name : created)
         tree.MakeFolder(name);
-    LibraryNode root("", tree.Path(), NodeKind::Command);
-    root.addChild(QString::fromUtf8("系统"), "", NodeKind::Command);
+    LibraryNode root("", tree.Path(), NodeKind::Folder);
     loadTopFolders(&root);
-    EXPECT_EQ(Captions(root), (QStringList{QString::fromUtf8("系统"), "Alpha", "beta", "Gamma",
-                                           "zeta", "动物", "文字", "表情"}));
+    EXPECT_EQ(Captions(root),
+              (QStringList{"Alpha", "beta", "Gamma", "zeta", "动物", "文字", "表情"}));
 }
 
 TEST(loadFolderItems, OnlyRegularFilesArePicturesOrSnippets) {

@@ -13,19 +13,47 @@ protected:
     }
 };
 
-TEST_F(Click, ACommandClosesThePopupsBeforeItRuns) {
-    Open(systemNode(), 10, 30);
-    menu->show();
+// A menu of commands of the test's own, as the bar's System label shows the System menu.
+class Commands : public Click {
+protected:
+    void SetUp() override {
+        Click::SetUp();
+        line.setSeparator(true);
+        QObject::connect(&about, &QAction::triggered, [this] {
+            ran = true;
+            popupOpenWhileRunning = menu->isVisible();
+        });
+        menu->setCommands({&help, &line, &other, &about}, true);
+        menu->setLabelRight(0);
+        menu->setOpenAbove(-1);
+        menu->fill(10, 30);
+        menu->show();
+    }
+    QAction help{QString::fromUtf8("使用帮助")};
+    QAction line;
+    QAction other{QString::fromUtf8("其他")};
+    QAction about{QString::fromUtf8("关于Jolvex")};
     bool ran = false;
     bool popupOpenWhileRunning = true;
-    commands->command(QString::fromUtf8("关于Jolvex"))->setAction([&] {
-        ran = true;
-        popupOpenWhileRunning = menu->isVisible();
-    });
-    ASSERT_EQ(View().cell(9).caption, QString::fromUtf8("关于Jolvex"));
-    ClickCell(9);
+};
+
+TEST_F(Commands, ACommandClosesThePopupsBeforeItRuns) {
+    ASSERT_EQ(View().cell(3).caption, QString::fromUtf8("关于Jolvex"));
+    ClickCell(3);
     EXPECT_TRUE(ran);
     EXPECT_FALSE(popupOpenWhileRunning);
+}
+
+TEST_F(Click, TheSystemMenuShowsTheSystemCommandsAndTheirChecks) {
+    commands->command(QString::fromUtf8("隐藏窗口"))->setChecked(true);
+    OpenSystemMenu(10, 30);
+    QStringList rows;
+    for (int i = 0; i < View().cellCount(); ++i)
+        rows << View().cell(i).caption + (View().cell(i).checked ? "✓" : "");
+    EXPECT_EQ(rows, QStringList({"导入QQ表情文件...", "添加/删除/整理...", "开机时启动", "-",
+                                 "主菜单顺序调整...", "隐藏窗口✓", "清除最近使用", "-", "使用帮助",
+                                 "关于Jolvex", "-", "退出"}));
+    commands->command(QString::fromUtf8("隐藏窗口"))->setChecked(false);
 }
 
 // Without a window system that takes synthetic keys (here: none at all) the snippet is only
@@ -74,23 +102,19 @@ TEST_F(Click, AFolderOpensItsSubmenuAtOnceAndThePopupsStay) {
     EXPECT_EQ(menu->submenu()->node(), menu->node()->child(1));
 }
 
-TEST_F(Click, NothingHappensWhileDraggingOrOnThePlaceholderOrASeparator) {
-    Open(systemNode(), 10, 30);
-    menu->show();
-    bool ran = false;
-    commands->command(QString::fromUtf8("关于Jolvex"))->setAction([&] { ran = true; });
+TEST_F(Commands, NothingHappensWhileDraggingOrOnThePlaceholderOrASeparator) {
     // A drag began from the press; its button comes up over the command.
-    const QPoint about = View().cellRect(8).center();
+    const QPoint about = View().cellRect(3).center();
     QTest::mousePress(&View(), Qt::LeftButton, Qt::NoModifier, about);
     drag.start("x");
     QTest::mouseRelease(&View(), Qt::LeftButton, Qt::NoModifier, about);
     EXPECT_FALSE(ran);
     EXPECT_TRUE(menu->isVisible());
     drag.finish();
-    ClickCell(3); // a separator
+    ClickCell(1); // a separator
     EXPECT_TRUE(menu->isVisible());
     // Pressed on one command, released on another.
-    QTest::mousePress(&View(), Qt::LeftButton, Qt::NoModifier, View().cellRect(7).center());
+    QTest::mousePress(&View(), Qt::LeftButton, Qt::NoModifier, View().cellRect(2).center());
     QTest::mouseRelease(&View(), Qt::LeftButton, Qt::NoModifier, about);
     EXPECT_FALSE(ran);
     EXPECT_TRUE(menu->isVisible());

@@ -67,7 +67,7 @@ TEST_F(EntryMenuTest, AnEntryOffersRenameTrashAndShowTheFolderEmptySpacePasteAnd
     menu->hide();
     EXPECT_FALSE(Menu().isVisible()) << "the menu goes with the popups";
 
-    Open(systemNode(), 10, 30);
+    OpenSystemMenu(10, 30);
     menu->show();
     RightClick(View().cellRect(0).center());
     EXPECT_FALSE(Menu().isVisible()) << "commands have no menu";

@@ -37,7 +37,7 @@ TEST_F(EntryPaint, RowsShowGutterIconCaptionAndHotFrame) {
 }
 
 TEST_F(EntryPaint, SeparatorLineAtY2FromX26) {
-    Open(systemNode(), 10, 30);
+    OpenSystemMenu(10, 30);
     const QImage image = CellImage(3);
     ASSERT_EQ(image.height(), 5);
     EXPECT_EQ(At(image, 26, 2), ItemPenColor);
@@ -97,8 +97,8 @@ TEST_F(EntryPaint, PicturesThatTradeFoldersShowTheirOwnThumbnails) {
     ASSERT_TRUE(
         setFileWriteTime(library / "words/x.png", *fileWriteTime(library / "pictures/x.png")));
     loadTopFolders(root()); // once: a reload frees the nodes of the last one
-    LibraryNode* pictures = root()->child(1);
-    LibraryNode* words = root()->child(2);
+    LibraryNode* pictures = root()->child(0);
+    LibraryNode* words = root()->child(1);
     ASSERT_EQ(pictures->caption(), "pictures");
     ASSERT_EQ(words->caption(), "words");
     auto shownColour = [&](LibraryNode* folder, int index) {
@@ -112,10 +112,10 @@ TEST_F(EntryPaint, PicturesThatTradeFoldersShowTheirOwnThumbnails) {
 
     Open(words, 10, 30); // the red picture dropped on the snippet: "x (2).png"
     menu->show();
-    actions->drop(menu.get(), library / "pictures/x.png", 0);
+    actions->move(library / "pictures/x.png", words->path(), View().cell(0).path);
     Open(pictures, 10, 30); // the blue one dropped on the placeholder of the emptied folder
     menu->show();
-    actions->drop(menu.get(), library / "words/x.png", -1);
+    actions->move(library / "words/x.png", pictures->path(), QString());
 
     EXPECT_EQ(shownColour(pictures, 0), QColor(Qt::blue));
     EXPECT_EQ(shownColour(words, 0), QColor(Qt::red)) << "x (2).png, before the snippet";

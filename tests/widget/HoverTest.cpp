@@ -96,7 +96,7 @@ TEST_F(Hover, LeavingAFolderWithAnOpenSubmenuKeepsItHot) {
 }
 
 TEST_F(Hover, SeparatorsNeverTurnHotAndThePlaceholderSendsNothing) {
-    Open(systemNode(), 10, 30);
+    OpenSystemMenu(10, 30);
     MoveToCell(3);
     EXPECT_EQ(View().hotIndex(), -1);
     EXPECT_EQ(View().selectedIndex(), 3) << "it still takes the pointer";
@@ -126,7 +126,7 @@ TEST_F(Hover, ASnippetShowsItsTextAndAPictureItsPreview) {
 // until the pointer moves on to another cell.
 TEST_F(Hover, AStillPointerEntersNothingAfterARefill) {
     QCursor::setPos(CellCentre(3));
-    menu->refill();
+    nodes->noteFolderWritten(menu->node()->path()); // the program changed the folder
     MovePointer(View().cellRect(3).center());
     EXPECT_EQ(View().hotIndex(), -1);
     EXPECT_FALSE(View().hoverTimer().isActive());

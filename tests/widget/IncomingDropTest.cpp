@@ -167,7 +167,7 @@ TEST_F(IncomingDrop, APictureFromABrowserIsSavedFromItsOwnBytes) {
 // The System menu and 最近使用 are no folders: an incoming drag is refused there.
 TEST_F(IncomingDrop, TheSystemMenuTakesNothing) {
     outside.Write("new.png", Png(QSize(20, 20)));
-    Open(systemNode(), 10, 30);
+    OpenSystemMenu(10, 30);
     menu->show();
     QMimeData mime;
     SetFiles(mime, {outside / "new.png"});

@@ -111,7 +111,7 @@ TEST(Autostart, TheEntryStartsTheProgramByItsQuotedPath) {
 using StartAtLogin = PopupFixture;
 
 TEST_F(StartAtLogin, TheCommandWritesAndRemovesTheAutostartEntryAndItsCheckMarkFollows) {
-    LibraryNode* command = commands->command(QString::fromUtf8("开机时启动"));
+    QAction* command = commands->command(QString::fromUtf8("开机时启动"));
     ASSERT_NE(command, nullptr);
     const QString entry = home / "config/autostart/jolvex.desktop";
     EXPECT_FALSE(command->isChecked());
@@ -136,7 +136,7 @@ TEST_F(StartAtLogin, AnEntryThatCannotBeWrittenIsReportedAndLeavesNoCheckMark) {
             box->accept();
         }
     });
-    LibraryNode* command = commands->command(QString::fromUtf8("开机时启动"));
+    QAction* command = commands->command(QString::fromUtf8("开机时启动"));
     command->trigger();
     EXPECT_FALSE(told.isEmpty()) << "nothing was said";
     EXPECT_FALSE(command->isChecked());

@@ -31,12 +31,16 @@ TEST_F(MenuBar, LabelsArePackedEdgeToEdgeTenWiderThanTheirCaptions) {
     bar->rebuildLabels();
     bar->rebuildLabels(); // a rebuild leaves one label per node
     const QList<BarLabel*> labels = SortedLabels();
-    ASSERT_EQ(labels.size(), root()->childCount());
+    ASSERT_EQ(labels.size(), root()->childCount() + 1) << "the System menu's label first";
+    EXPECT_EQ(labels[0]->caption(), QString::fromUtf8("系统"));
+    EXPECT_EQ(labels[0]->nodeIndex(), BarLabel::SystemMenuIndex);
     int x = 7;
     for (int i = 0; i < labels.size(); ++i) {
         BarLabel* label = labels[i];
-        EXPECT_EQ(label->nodeIndex(), i);
-        EXPECT_EQ(label->caption(), root()->child(i)->caption());
+        if (i > 0) {
+            EXPECT_EQ(label->nodeIndex(), i - 1);
+            EXPECT_EQ(label->caption(), root()->child(i - 1)->caption());
+        }
         const QSize caption = QFontMetrics(barFont()).size(Qt::TextShowMnemonic, label->caption());
         EXPECT_EQ(label->geometry(), QRect(x, 4, caption.width() + 10, 18)) << i;
         x += label->width();
@@ -241,7 +245,7 @@ TEST_F(MenuBar, LabelsHighlightAndThePopupSwitchesWithThePointer) {
     EXPECT_FALSE(menu->isVisible()) << "only the left button opens";
     bar->labelPressed(labels[1], Qt::LeftButton);
     ASSERT_TRUE(menu->isVisible());
-    EXPECT_EQ(menu->node(), root()->child(1));
+    EXPECT_EQ(menu->node(), root()->child(0));
     EXPECT_EQ(menu->pos(), labels[1]->mapToGlobal(QPoint(0, 0)) + QPoint(0, 22));
     EXPECT_EQ(menu->labelRight(), labels[1]->mapToGlobal(QPoint(labels[1]->width(), 0)).x());
     EXPECT_TRUE(bar->outsideWatchActive());
@@ -250,7 +254,7 @@ TEST_F(MenuBar, LabelsHighlightAndThePopupSwitchesWithThePointer) {
 
     bar->labelEntered(labels[2]);
     EXPECT_TRUE(menu->isVisible());
-    EXPECT_EQ(menu->node(), root()->child(2));
+    EXPECT_EQ(menu->node(), root()->child(1));
     EXPECT_FALSE(labels[1]->isHighlighted());
     EXPECT_TRUE(labels[2]->isHighlighted());
 

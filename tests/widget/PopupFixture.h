@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/AppPaths.h"
-#include "app/EntryMenu.h"
-#include "app/PopupActions.h"
+#include "app/LibraryController.h"
 #include "app/SystemCommands.h"
 #include "bar/FloatingBar.h"
 #include "library/FolderScan.h"
 #include "library/Library.h"
 #include "platform/windowing/Platform.h"
+#include "popup/EntryMenu.h"
 #include "popup/CellPainter.h"
 #include "popup/DragSession.h"
 #include "popup/FolderPopup.h"
@@ -48,14 +48,15 @@ protected:
         commands = std::make_unique<SystemCommands>(
             AppPaths::forProgramFolder(library.Path(), UserEnvironment()), *nodes, *bar);
         notice = std::make_unique<BarNotice>(platform->windows());
-        actions = std::make_unique<PopupActions>(*platform, *nodes, *menu, *loader, *notice, *bar);
-        entryMenu = std::make_unique<EntryMenu>(*context, *menu, *actions, TrashFolder());
+        entryMenu = std::make_unique<EntryMenu>(*context, *menu);
+        actions = std::make_unique<LibraryController>(*platform, *nodes, *menu, *entryMenu, *loader,
+                                                      *notice, *bar, TrashFolder());
     }
     void TearDown() override {
         loader->cancelPending();
         loader->waitForIdle();
-        entryMenu.reset();
         actions.reset();
+        entryMenu.reset();
         notice.reset();
         commands.reset();
         bar.reset();
@@ -77,7 +78,14 @@ protected:
     QString RecentFile() const { return home / "config/Jolvex/Recent.txt"; }
 
     LibraryNode* root() const { return nodes->root(); }
-    LibraryNode* systemNode() const { return nodes->systemNode(); }
+    // Opens the System menu as its bar label does, at (left, top).
+    void OpenSystemMenu(int left, int top) {
+        menu->setCommands(commands->actions(), true);
+        menu->setLabelRight(0);
+        menu->setSubmenusOpenRight(true);
+        menu->setOpenAbove(-1);
+        menu->fill(left, top);
+    }
 
     // A top-level folder holding `texts` snippets, then `pictures` pictures (in that order).
     LibraryNode* Folder(const QString& name, int texts, int pictures, int folders = 0) {
@@ -163,6 +171,6 @@ protected:
     std::unique_ptr<FloatingBar> bar;
     std::unique_ptr<SystemCommands> commands;
     std::unique_ptr<BarNotice> notice;
-    std::unique_ptr<PopupActions> actions;
     std::unique_ptr<EntryMenu> entryMenu;
+    std::unique_ptr<LibraryController> actions;
 };

@@ -1,5 +1,7 @@
 #include "PopupFixture.h"
 
+#include <QAction>
+
 #include <QFontMetrics>
 
 namespace {
@@ -55,7 +57,7 @@ TEST_F(PopupGeometry, RowsOfTextAndThumbnails) {
 }
 
 TEST_F(PopupGeometry, TheSystemPopupShowsItsTwelveEntries) {
-    Open(systemNode(), 10, 30);
+    OpenSystemMenu(10, 30);
     ASSERT_EQ(View().cellCount(), 12);
     EXPECT_EQ(menu->height(), 9 * 22 + 3 * 5 + 4);
     EXPECT_EQ(View().cell(2).caption, QString::fromUtf8("开机时启动"));
@@ -189,7 +191,7 @@ TEST_F(PopupGeometry, ScrollingMovesByTheHiddenEntrysHeight) {
 }
 
 TEST_F(PopupGeometry, SeparatorsScrollByFivePixels) {
-    Open(systemNode(), 10, screenRect().height() - 73); // available 70: rows to 67 fit
+    OpenSystemMenu(10, screenRect().height() - 73); // available 70: rows to 67 fit
     menu->show();
     const QRect down = View().scrollButtonRect(ScrollDirection::Down);
     ASSERT_FALSE(down.isEmpty());
@@ -235,5 +237,34 @@ TEST_F(PopupGeometry, ThumbnailsAreAskedForAsTheirCellsComeIntoView) {
         EXPECT_EQ(View().cellRect(i).topLeft(),
                   firstCell + QPoint((i % perRow) * 44, (i / perRow) * 44 + scrolled))
             << i;
+}
+} // namespace
+
+namespace {
+// Captions measured without fonts: 6 pixels a character in the popup's font, 12 in the bar's.
+int CommandWidth(const QString& caption, NodeKind kind) {
+    return static_cast<int>(caption.size()) * (showsPopupFont(kind) ? 6 : 12);
+}
+
+// A menu's rows come from its actions: a separator action is a separator row, a checked one
+// carries the check mark, and the rows are laid out as a folder's are, in the bar's font.
+TEST(FolderLayout, CommandsAreRowsOfTheirActions) {
+    QAction open(QString::fromUtf8("打开"));
+    QAction line;
+    line.setSeparator(true);
+    QAction hide(QString::fromUtf8("隐藏窗口"));
+    hide.setCheckable(true);
+    hide.setChecked(true);
+    const FolderLayout layout = layOutCommands({&open, &line, &hide}, CommandWidth, 444, 1000);
+    ASSERT_EQ(layout.cells.size(), 3u);
+    EXPECT_EQ(layout.cells[0].kind, NodeKind::Command);
+    EXPECT_EQ(layout.cells[0].caption, QString::fromUtf8("打开"));
+    EXPECT_FALSE(layout.cells[0].checked);
+    EXPECT_EQ(layout.cells[1].kind, NodeKind::Separator);
+    EXPECT_EQ(layout.cells[1].rect, QRect(1, 23, layout.width - 4, 5));
+    EXPECT_TRUE(layout.cells[2].checked);
+    EXPECT_TRUE(layout.cells[2].path.isEmpty());
+    EXPECT_EQ(layout.width, 4 * 12 + 54) << "as wide as the widest caption in the bar's font";
+    EXPECT_TRUE(layOutCommands({}, CommandWidth, 444, 1000).cells[0].placeholder);
 }
 } // namespace

@@ -73,7 +73,7 @@ TEST_F(Recent, AGoneFileDropsOutAndAMovedOneFollows) {
         if (root()->child(i)->caption() == "other")
             other = root()->child(i);
     Open(other, 10, 30);
-    actions->drop(menu.get(), library / "words/t000.txt", -1);
+    actions->move(library / "words/t000.txt", other->path(), QString());
     ASSERT_TRUE(QFile::exists(library / "other/t000.txt"));
 
     OpenRecent();

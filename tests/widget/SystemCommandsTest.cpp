@@ -97,7 +97,7 @@ TEST_F(SystemCommandsTest, TheTopOrderListsTheLibrarysFoldersOnly) {
     dialog.moveUp();
     commands->saveTopOrder(dialog.names());
     EXPECT_EQ(library.Read("Order.ini"), Utf16LeLines({"测试", "收藏"}));
-    EXPECT_EQ(nodes->root()->child(1), nodes->recentNode()) << "最近使用 stays after 系统";
+    EXPECT_EQ(nodes->root()->child(0), nodes->recentNode()) << "最近使用 stays first";
 }
 
 TEST_F(SystemCommandsTest, WithNoFoldersTheOrderFileHoldsOnlyTheMark) {
@@ -109,7 +109,7 @@ TEST_F(SystemCommandsTest, WithNoFoldersTheOrderFileHoldsOnlyTheMark) {
 TEST_F(SystemCommandsTest, HidingTwiceShowsTheBarAgainAndTheMenuCarriesTheCheckMark) {
     nodes->reloadTopFolders();
     bar->show();
-    LibraryNode* hide = commands->command(QString::fromUtf8("隐藏窗口"));
+    QAction* hide = commands->command(QString::fromUtf8("隐藏窗口"));
     ASSERT_NE(hide, nullptr);
     // Without a tray (the offscreen platform has none) hiding first says how the bar comes back.
     QString told;

@@ -3,6 +3,7 @@
 // gets the platform made of Qt alone.
 
 #include "platform/windowing/Platform.h"
+#include "platform/windowing/portal/FileManagerCall.h"
 #include "platform/windowing/x11/X11Clipboard.h"
 #include "platform/windowing/x11/X11InputInjection.h"
 #include "platform/windowing/x11/X11Session.h"
@@ -32,5 +33,6 @@ std::unique_ptr<Platform> createNativePlatform() {
     auto session = std::make_shared<X11Session>(x11->display(), x11->connection());
     return std::make_unique<Platform>(std::make_unique<X11WindowSystem>(session),
                                       std::make_unique<X11InputInjection>(session),
-                                      std::make_unique<X11Clipboard>(session));
+                                      std::make_unique<X11Clipboard>(session),
+                                      std::make_unique<FileManagerCall>());
 }
