@@ -108,14 +108,27 @@ void CloseFolder(FolderPopup& menu) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void OpenPopup(benchmark::State& state, bool thumbnailsInMemory) {
+enum class Thumbnails { FromFiles, FromFilesAllPainted, InMemory };
+void OpenPopup(benchmark::State& state, Thumbnails thumbnails) {
     LibraryNode* folder = FolderOf(static_cast<int>(state.range(0)));
     FolderPopup& menu = world->menu;
     for (auto _ : state) {
-        if (!thumbnailsInMemory)
+        if (thumbnails != Thumbnails::InMemory)
             world->cache.clearMemory();
         OpenFolder(menu, folder);
         benchmark::DoNotOptimize(menu.grab()); // paints every visible entry
+        // Where the thumbnails' files are read on the workers (at 2x), until the last one
+        // has come and the popup has painted it.
+        if (thumbnails == Thumbnails::FromFilesAllPainted && world->loader.busy()) {
+            while (world->loader.busy()) {
+                QEventLoop wait;
+                QObject::connect(&world->loader, &ThumbnailLoader::ready, &wait,
+                                 &QEventLoop::quit);
+                QTimer::singleShot(50, &wait, &QEventLoop::quit);
+                wait.exec();
+            }
+            benchmark::DoNotOptimize(menu.grab());
+        }
         state.PauseTiming();
         int inView = 0;
         for (int i = 0; i < menu.view().cellCount(); ++i)
@@ -282,12 +295,15 @@ BENCHMARK_CAPTURE(OpenPopupFirstTime, until_visible_thumbnails_ready_progressive
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_CAPTURE(OpenPopup, thumbnails_from_thb_files, false)
+BENCHMARK_CAPTURE(OpenPopup, thumbnails_from_thb_files, Thumbnails::FromFiles)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OpenPopup, thumbnails_kept_in_memory, true)
+BENCHMARK_CAPTURE(OpenPopup, thumbnails_from_thb_files_all_painted, Thumbnails::FromFilesAllPainted)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenPopup, thumbnails_kept_in_memory, Thumbnails::InMemory)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(5000)

@@ -70,7 +70,7 @@ void ThumbnailCache::resetCounters() {
     counters_.memoryHits = 0;
 }
 
-ThumbnailLookup ThumbnailCache::lookUp(const QString& path, int side) {
+ThumbnailLookup ThumbnailCache::lookUp(const QString& path, int side, bool readScaledFile) {
     using State = ThumbnailLookup::State;
     if (!fileExists(path))
         return {};
@@ -78,7 +78,7 @@ ThumbnailLookup ThumbnailCache::lookUp(const QString& path, int side) {
     if (!pictureTime)
         return {};
     if (side != kBox)
-        return lookUpScaled(path, *pictureTime, side);
+        return lookUpScaled(path, *pictureTime, side, readScaledFile);
     const QString cachePath = thumbnailPath(path);
     // Only a plain file is a cache file: a link is never read through (making the thumbnail
     // replaces it), a folder stays as it is and the picture gets no thumbnail.
@@ -135,7 +135,7 @@ QImage ThumbnailCache::makeFile(const QString& path, std::int64_t pictureTime, i
 }
 
 ThumbnailLookup ThumbnailCache::lookUpScaled(const QString& path, std::int64_t pictureTime,
-                                             int side) {
+                                             int side, bool readFile) {
     using State = ThumbnailLookup::State;
     if (auto remembered = recall(path, side, pictureTime)) {
         ++counters_.memoryHits;
@@ -144,6 +144,8 @@ ThumbnailLookup ThumbnailCache::lookUpScaled(const QString& path, std::int64_t p
     const QString file = scaledFiles_.fileFor(path, side);
     if (file.isEmpty() || !fileExists(file))
         return {State::NeedsMaking, {}, pictureTime};
+    if (!readFile)
+        return {State::OnDisk, {}, pictureTime};
     ++counters_.cacheFileReads;
     auto thumbnail = scaledFiles_.read(file, side);
     if (!thumbnail)

@@ -22,9 +22,10 @@
 
 // What a look-up found, so that the decoding can run elsewhere.
 struct ThumbnailLookup {
-    enum class State { Ready, Nothing, NeedsMaking } state = State::Nothing;
+    // OnDisk: a scaled thumbnail's file is there to be read (look-ups that leave it unread).
+    enum class State { Ready, Nothing, NeedsMaking, OnDisk } state = State::Nothing;
     QImage thumbnail;             // when Ready
-    std::int64_t pictureTime = 0; // when NeedsMaking: the time the cache file must carry
+    std::int64_t pictureTime = 0; // when NeedsMaking or OnDisk: the picture's time
 };
 
 // What the cache has done since the last reset; lets tests and benchmarks see the work.
@@ -55,8 +56,11 @@ public:
 
     // thumbnail() in two steps: the look-up reads the cache (file or memory) but never decodes
     // the picture; makeFile decodes it and saves the cache file (a `.thb` with `pictureTime`)
-    // (null when any step fails).
-    ThumbnailLookup lookUp(const QString& path, int side = ThumbnailSide);
+    // (null when any step fails). With `readScaledFile` false, a scaled thumbnail that is not
+    // in memory is not read from its file either (OnDisk): its PNG costs a decode, which
+    // thumbnail() then does wherever it is called.
+    ThumbnailLookup lookUp(const QString& path, int side = ThumbnailSide,
+                           bool readScaledFile = true);
     QImage makeFile(const QString& path, std::int64_t pictureTime, int side = ThumbnailSide);
 
     // Clears the scaled thumbnails' folder of files no picture needs any more (a background
@@ -81,7 +85,8 @@ private:
         std::int64_t pictureTime;
         QImage thumbnail;
     };
-    ThumbnailLookup lookUpScaled(const QString& path, std::int64_t pictureTime, int side);
+    ThumbnailLookup lookUpScaled(const QString& path, std::int64_t pictureTime, int side,
+                                 bool readFile);
     QImage makeScaled(const QString& path, std::int64_t pictureTime, int side);
     void remember(const QString& path, int side, std::int64_t pictureTime, const QImage& thumbnail);
     std::optional<QImage> recall(const QString& path, int side, std::int64_t pictureTime);

@@ -34,9 +34,11 @@ ThumbnailLoader::~ThumbnailLoader() {
 }
 
 QImage ThumbnailLoader::thumbnail(const QString& path, int side) {
-    const ThumbnailLookup lookup = cache_.lookUp(path, side);
-    if (lookup.state != ThumbnailLookup::State::NeedsMaking)
+    const ThumbnailLookup lookup = cache_.lookUp(path, side, false);
+    if (lookup.state != ThumbnailLookup::State::NeedsMaking &&
+        lookup.state != ThumbnailLookup::State::OnDisk)
         return lookup.thumbnail;
+    const bool onDisk = lookup.state == ThumbnailLookup::State::OnDisk;
     const QString key = requestKey(path, side);
     const auto failed = failed_.constFind(key);
     if (failed != failed_.constEnd() && *failed == lookup.pictureTime)
@@ -49,11 +51,13 @@ QImage ThumbnailLoader::thumbnail(const QString& path, int side) {
     const std::int64_t pictureTime = lookup.pictureTime;
     // The newest request first: the cells in view now come before those scrolled away.
     pool_.start(
-        [this, key, path, side, pictureTime, generation] {
+        [this, key, path, side, pictureTime, generation, onDisk] {
             if (generation != generation_)
                 return; // cancelled after all
             lowerCurrentThreadPriority();
-            const QImage thumbnail = cache_.makeFile(path, pictureTime, side);
+            // A file found damaged is made again from the picture.
+            const QImage thumbnail = onDisk ? cache_.thumbnail(path, side)
+                                            : cache_.makeFile(path, pictureTime, side);
             QMetaObject::invokeMethod(
                 this,
                 [this, key, path, pictureTime, thumbnail, generation] {

@@ -13,10 +13,12 @@
 
 class ThumbnailCache;
 
-// Thumbnails for painting: what the cache holds comes at once; a thumbnail that must be made
-// from its picture is made on a worker thread (one a core, below the interface's priority,
-// the newest request first), so that opening a folder of large photos never freezes the popup.
-// ready(path, thumbnail) follows and carries it, so that painting never reads a file.
+// Thumbnails for painting: what the cache holds in memory, and the small `.thb` files, come at
+// once; a thumbnail that must be made from its picture, or read from a scaled thumbnail's PNG
+// (a decode per cell on a high-density screen), comes from a worker thread (one a core, below
+// the interface's priority, the newest request first), so that opening a folder of large
+// photos never freezes the popup. ready(path, thumbnail) follows and carries it, so that
+// painting never decodes a picture.
 class ThumbnailLoader : public QObject {
     Q_OBJECT
 public:

@@ -107,3 +107,27 @@ TEST_F(ThumbnailLoading, AskedAgainRightAfterACancelEveryThumbnailIsMadeAndAnnou
         << "cancelled requests that had not started cost nothing";
 }
 } // namespace
+
+// At 2x a cached thumbnail is a PNG of its own, a decode per cell: read on a worker, never on
+// the thread that asks (the popup's), and never made again from the picture.
+TEST(ScaledThumbnailLoading, ACachedScaledThumbnailIsReadInTheBackground) {
+    TempTree tree;
+    ASSERT_TRUE(WriteJpeg(tree / "photo.jpg", TestPattern(QSize(800, 600))));
+    const int side = thumbnailSideFor(2.0);
+    {
+        ThumbnailCache writer(ThumbnailCache::DefaultMemoryLimit, tree / "scaled");
+        ASSERT_FALSE(writer.thumbnail(tree / "photo.jpg", side).isNull()); // the file is made
+    }
+    ThumbnailCache cache(ThumbnailCache::DefaultMemoryLimit, tree / "scaled");
+    ThumbnailLoader loader(cache);
+    QSignalSpy ready(&loader, &ThumbnailLoader::ready);
+    EXPECT_TRUE(loader.thumbnail(tree / "photo.jpg", side).isNull()) << "not read at once";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loader.busy(); }, 10000));
+    ASSERT_EQ(ready.count(), 1);
+    const QImage thumbnail = ready.first().at(1).value<QImage>();
+    EXPECT_EQ(thumbnail.width(), side);
+    EXPECT_EQ(cache.counters().cacheFileReads, 1);
+    EXPECT_EQ(cache.counters().pictureDecodes, 0) << "read from its file, not made again";
+    EXPECT_EQ(loader.thumbnail(tree / "photo.jpg", side).width(), side) << "then from memory";
+    loader.waitForIdle();
+}
