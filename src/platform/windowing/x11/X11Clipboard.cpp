@@ -1,7 +1,6 @@
 #include "platform/windowing/x11/X11Clipboard.h"
 
 #include "platform/Logging.h"
-#include "platform/windowing/QtWindowing.h"
 #include "platform/windowing/wayland/ClipboardForms.h"
 #include "platform/windowing/wayland/WaylandClipboard.h"
 #include "platform/windowing/wayland/WaylandConnection.h"
@@ -33,10 +32,6 @@ X11Clipboard::X11Clipboard(std::shared_ptr<X11Session> session) : session_(std::
 
 X11Clipboard::~X11Clipboard() = default;
 
-void X11Clipboard::addFileListToMimeData(QMimeData* data, const QString& path) {
-    addUriList(data, path);
-}
-
 void X11Clipboard::setClipboard(std::unique_ptr<QMimeData> data) {
     std::optional<ClipboardForms> waylandForms;
     if (waylandClipboard_ && waylandClipboard_->works())
@@ -64,7 +59,7 @@ void X11Clipboard::setClipboard(std::unique_ptr<QMimeData> data) {
 const QMimeData* X11Clipboard::clipboardContents() {
     if (ownContents_ && waylandClipboard_ && waylandClipboard_->holdsClipboard())
         return ownContents_.get();
-    return QGuiApplication::clipboard()->mimeData();
+    return QtClipboard::clipboardContents();
 }
 
 bool X11Clipboard::offerDirectSave(const QString& path) {

@@ -7,7 +7,6 @@
 #include "platform/windowing/x11/X11Session.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QSet>
 #include <QWidget>
 #include <QWindow>
@@ -47,8 +46,7 @@ private:
 
 X11WindowSystem::X11WindowSystem(std::shared_ptr<X11Session> session)
     : session_(std::move(session)),
-      tagAtom_(XInternAtom(session_->display(), kTagProperty, False)),
-      poller_([this] { return leftOrRightButtonDown(); }) {
+      tagAtom_(XInternAtom(session_->display(), kTagProperty, False)) {
     if (!session_->onWayland())
         return;
     shield_ = std::make_unique<PressShield>(session_->display());
@@ -60,18 +58,13 @@ X11WindowSystem::X11WindowSystem(std::shared_ptr<X11Session> session)
 X11WindowSystem::~X11WindowSystem() = default;
 
 void X11WindowSystem::makeNonActivatingWindow(QWidget* window, WindowRole role) {
-    applyNonActivatingFlags(window, role);
+    QtWindowSystem::makeNonActivatingWindow(window, role);
     if (role == WindowRole::Bar && barUnmanaged_)
         window->setWindowFlag(Qt::X11BypassWindowManagerHint);
 }
 
-void X11WindowSystem::raiseTopmost(QWidget* window) {
-    if (window->isVisible())
-        window->raise();
-}
-
 void X11WindowSystem::setWindowTag(QWidget* window, std::uint32_t tag) {
-    storeTagProperty(window, tag);
+    QtWindowSystem::setWindowTag(window, tag);
     auto apply = [this, window, tag] { writeTag(window, tag); };
     window->installEventFilter(new TagKeeper(window, apply));
     apply();
@@ -104,14 +97,6 @@ bool X11WindowSystem::leftOrRightButtonDown() {
     return mask & (Button1Mask | Button3Mask);
 }
 
-QPoint X11WindowSystem::cursorPos() {
-    return QCursor::pos();
-}
-
-void X11WindowSystem::setCursorPos(const QPoint& position) {
-    QCursor::setPos(position);
-}
-
 void X11WindowSystem::watchButtonPresses(std::function<void()> onPress) {
     if (!watcher_ && !pollingPresses_) {
         watcher_ = std::make_unique<RawButtonWatcher>(DisplayString(session_->display()));
@@ -127,11 +112,7 @@ void X11WindowSystem::watchButtonPresses(std::function<void()> onPress) {
         watcher_->select(static_cast<bool>(onPress));
         return;
     }
-    poller_.watch(std::move(onPress));
-}
-
-void X11WindowSystem::beep() {
-    QApplication::beep();
+    QtWindowSystem::watchButtonPresses(std::move(onPress)); // polls the state above
 }
 
 bool X11WindowSystem::findUnderPointer(const std::function<bool(Window)>& found) {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/windowing/QtWindowing.h"
-#include "platform/windowing/WindowSystem.h"
+#include "platform/windowing/QtWindowSystem.h"
 
 #include <memory>
 
@@ -12,22 +11,19 @@ class X11Session;
 
 // The windows and the pointer over X11: windows of other programs under the pointer, the
 // buttons anywhere on the screen (XInput2 raw events, or polling without it), and on a Wayland
-// session a shield that catches presses the compositor keeps from X clients.
-class X11WindowSystem : public WindowSystem {
+// session a shield that catches presses the compositor keeps from X clients. The rest is
+// Qt's.
+class X11WindowSystem : public QtWindowSystem {
 public:
     explicit X11WindowSystem(std::shared_ptr<X11Session> session);
     ~X11WindowSystem() override;
 
     void makeNonActivatingWindow(QWidget* window, WindowRole role) override;
-    void raiseTopmost(QWidget* window) override;
     void setWindowTag(QWidget* window, std::uint32_t tag) override;
     std::uint32_t windowTagUnderCursor() override;
     bool pointerOverOwnWindow() override;
     bool leftOrRightButtonDown() override;
-    QPoint cursorPos() override;
-    void setCursorPos(const QPoint& position) override;
     void watchButtonPresses(std::function<void()> onPress) override;
-    void beep() override;
 
 private:
     // Walks down the windows under the pointer, from the root's child to the deepest one, until
@@ -41,6 +37,5 @@ private:
     std::unique_ptr<RawButtonWatcher> watcher_;
     std::unique_ptr<PressShield> shield_; // Wayland sessions only
     bool barUnmanaged_ = false;
-    ButtonPressPoller poller_; // without XInput2
-    bool pollingPresses_ = false;
+    bool pollingPresses_ = false; // without XInput2, as Qt alone does
 };
