@@ -27,12 +27,6 @@
 #include <QMimeData>
 
 namespace {
-// Told once the handler that found it has returned: a message box is a nested event loop.
-void reportLater(const QString& text) {
-    QMetaObject::invokeMethod(
-        qApp, [text] { showMessageBox(text, MessageKind::Error); }, Qt::QueuedConnection);
-}
-
 QString failureText(const QString& what, const std::optional<FileError>& error) {
     return error ? what + QLatin1Char('\n') + errorText(*error) : what;
 }
@@ -78,24 +72,25 @@ void LibraryController::move(const QString& source, const QString& folderPath,
     if (!folder)
         return; // dropped where no folder is shown any more
     LibraryNode* target = targetPath.isEmpty() ? nullptr : folder->childWithPath(targetPath);
-    std::optional<FileError> error;
-    QString movedTo;
-    switch (dropEntry(source, folder, target, &error, &movedTo)) {
+    const DropOutcome dropped = dropEntry(source, folder, target);
+    switch (dropped.result) {
     case DropResult::Reordered:
         library_.noteFolderWritten(folderPath);
         break;
     case DropResult::Moved:
         thumbnails_.forget(source);
-        library_.notePathMoved(source, movedTo);
+        library_.notePathMoved(source, dropped.movedTo);
         popup_.hide();
         break;
     case DropResult::Failed:
-        // Told once the drag has ended: a message box inside the drop would nest in the drag.
-        reportLater(QStringLiteral("拖放 \"%1\" 时出现错误。\n%2")
-                        .arg(nodeName(source), error ? errorText(*error) : QString()));
         library_.noteFolderWritten(folderPath);
         break;
     }
+    // Told once the drag has ended: a message box inside the drop would nest in the drag. A
+    // move whose order file could not follow is told too; the move stands.
+    if (dropped.error)
+        reportErrorLater(QStringLiteral("拖放 \"%1\" 时出现错误。\n%2")
+                        .arg(nodeName(source), errorText(*dropped.error)));
 }
 
 void LibraryController::copyIn(const DroppedData& data, const QString& folderPath,
@@ -194,9 +189,9 @@ void LibraryController::pasteInto(const QString& folderPath) {
 }
 
 void LibraryController::makeFolder(const QString& folderPath) {
-    std::optional<FileError> error;
-    if (!makeNewFolder(folderPath + PathSeparator + QStringLiteral("新建文件夹"), &error))
-        reportLater(failureText(QStringLiteral("无法新建文件夹。"), error));
+    const FileOutcome made = makeNewFolder(folderPath + PathSeparator + QStringLiteral("新建文件夹"));
+    if (!made.done())
+        reportErrorLater(failureText(QStringLiteral("无法新建文件夹。"), made.error));
     library_.noteFolderWritten(folderPath);
 }
 
@@ -224,19 +219,18 @@ void LibraryController::rename(const QString& path) {
             const QString folderPath = parentFolder(path);
             LibraryNode scanned(QString(), folderPath, NodeKind::Folder);
             runReportingErrors([&] { loadFolderItems(&scanned); });
-            std::optional<FileError> error;
-            QString renamedTo;
-            if (!renameEntry(&scanned, path, name, &error, &renamedTo)) {
+            const FileOutcome renamed = renameEntry(&scanned, path, name);
+            if (!renamed.done()) {
                 showMessageBox(
-                    failureText(QStringLiteral("无法重命名 \"%1\"。").arg(caption), error),
+                    failureText(QStringLiteral("无法重命名 \"%1\"。").arg(caption), renamed.error),
                     MessageKind::Error);
                 return;
             }
             thumbnails_.forget(path);
-            library_.notePathMoved(path, renamedTo);
+            library_.notePathMoved(path, renamed.path);
             library_.noteFolderWritten(folderPath);
-            if (error) // renamed, but its Order.ini line could not follow
-                showMessageBox(errorText(*error), MessageKind::Error);
+            if (renamed.error) // renamed, but its Order.ini line could not follow
+                showMessageBox(errorText(*renamed.error), MessageKind::Error);
         },
         Qt::QueuedConnection);
 }
@@ -246,13 +240,14 @@ void LibraryController::moveToTrash(const QString& path) {
     const QString caption = captionOf(path);
     LibraryNode scanned(QString(), folderPath, NodeKind::Folder);
     LibraryNode* folder = library_.loadedFolder(folderPath);
-    std::optional<FileError> error;
-    const bool trashed = ::moveToTrash(folder ? folder : &scanned, path, trashFolder_,
-                                       QDateTime::currentDateTime(), &error);
-    if (!trashed || error)
-        reportLater(failureText(
-            trashed ? QString() : QStringLiteral("无法把 \"%1\" 移到回收站。").arg(caption), error));
-    if (trashed)
+    const FileOutcome trashed = ::moveToTrash(folder ? folder : &scanned, path, trashFolder_,
+                                              QDateTime::currentDateTime());
+    if (!trashed.done() || trashed.error)
+        reportErrorLater(failureText(trashed.done()
+                                    ? QString()
+                                    : QStringLiteral("无法把 \"%1\" 移到回收站。").arg(caption),
+                                trashed.error));
+    if (trashed.done())
         thumbnails_.forget(path);
     library_.noteFolderWritten(folderPath);
 }
@@ -261,7 +256,7 @@ void LibraryController::showInFolder(const QString& path) {
     popup_.hide();
     const QString folder = parentFolder(path);
     platform_.desktop().showInFileManager(path, [folder] {
-        reportLater(QStringLiteral("无法打开文件夹 \"%1\"：没有可以打开它的文件管理器。")
+        reportErrorLater(QStringLiteral("无法打开文件夹 \"%1\"：没有可以打开它的文件管理器。")
                         .arg(QDir::toNativeSeparators(folder)));
     });
 }

@@ -37,13 +37,15 @@ void listFilesRecursive(const QString& folder, QStringList& list) {
     }
 }
 
-bool moveSubFolders(const QString& source, const QString& destination,
-                    std::optional<FileError>* error) {
-    for (const DirEntry& entry : listFolder(source))
-        if (isPlainFolder(entry) && !isDotEntry(entry.name) &&
-            !moveIntoFolder(source + PathSeparator + entry.name, destination, error))
-            return false;
-    return true;
+FileOutcome moveSubFolders(const QString& source, const QString& destination) {
+    for (const DirEntry& entry : listFolder(source)) {
+        if (!isPlainFolder(entry) || isDotEntry(entry.name))
+            continue;
+        FileOutcome moved = moveIntoFolder(source + PathSeparator + entry.name, destination);
+        if (!moved.done())
+            return moved;
+    }
+    return FileOutcome::at(destination);
 }
 
 QString numberedName(const QString& wanted, int n, bool isFolder) {
@@ -61,20 +63,15 @@ bool deleteDirectory(const QString& path) {
     return deleteTree(path);
 }
 
-bool moveNoReplace(const QString& from, const QString& target, std::optional<FileError>* error,
-                   QString* movedTo) {
+FileOutcome moveNoReplace(const QString& from, const QString& target) {
     const QString shownFrom = QDir::cleanPath(from);
-    auto fail = [error, &shownFrom](FileProblem problem, const QString& otherPath = QString()) {
-        if (error)
-            error->emplace(problem, shownFrom, 0, otherPath);
-        return false;
+    auto fail = [&shownFrom](FileProblem problem, const QString& otherPath = QString()) {
+        return FileOutcome::failed(FileError(problem, shownFrom, 0, otherPath));
     };
     if (!pathExists(from))
         return fail(FileProblem::NotFound);
-    if (movedTo)
-        *movedTo = from;
     if (target == from)
-        return true;
+        return FileOutcome::at(from);
     const bool isFolder = isDirectoryItself(from);
     // Names are tried in turn; one taken between the look and the move is met by the next.
     for (int n = 1; n <= MostNumberedNames; ++n) {
@@ -83,9 +80,7 @@ bool moveNoReplace(const QString& from, const QString& target, std::optional<Fil
             continue;
         switch (moveEntryNoReplace(from, candidate)) {
         case MoveResult::Moved:
-            if (movedTo)
-                *movedTo = candidate;
-            return true;
+            return FileOutcome::at(candidate);
         case MoveResult::TargetExists:
             continue;
         case MoveResult::SourceKept:
@@ -97,14 +92,12 @@ bool moveNoReplace(const QString& from, const QString& target, std::optional<Fil
     return fail(FileProblem::NoFreeName);
 }
 
-bool writeNewFile(const QString& target, const QByteArray& bytes, std::optional<FileError>* error,
-                  QString* writtenTo) {
+FileOutcome writeNewFile(const QString& target, const QByteArray& bytes) {
     const QString folder = target.left(target.lastIndexOf(PathSeparator));
     // Said of the file asked for, not of the one written aside.
     auto fail = [&](const FileError& failure) {
-        if (error)
-            error->emplace(failure.problem(), QDir::cleanPath(target), failure.errorNumber());
-        return false;
+        return FileOutcome::failed(
+            FileError(failure.problem(), QDir::cleanPath(target), failure.errorNumber()));
     };
     const QString aside = folder + QStringLiteral("/.jolvex-incoming-") +
                           QString::number(QRandomGenerator::global()->generate64(), 16);
@@ -113,23 +106,21 @@ bool writeNewFile(const QString& target, const QByteArray& bytes, std::optional<
     } catch (const FileError& failure) {
         return fail(failure);
     }
-    std::optional<FileError> moveError;
-    if (moveNoReplace(aside, target, &moveError, writtenTo))
-        return true;
+    const FileOutcome moved = moveNoReplace(aside, target);
+    if (moved.done())
+        return moved;
     QFile::remove(aside);
-    const bool noName = moveError && moveError->problem() == FileProblem::NoFreeName;
+    const bool noName = moved.error && moved.error->problem() == FileProblem::NoFreeName;
     return fail(FileError(noName ? FileProblem::NoFreeName : FileProblem::WriteFailed, target,
-                          moveError ? moveError->errorNumber() : 0));
+                          moved.error ? moved.error->errorNumber() : 0));
 }
 
-bool copyToNewFile(const QString& source, const QString& target, const CopyProgress& progress,
-                   std::optional<FileError>* error, QString* writtenTo) {
+FileOutcome copyToNewFile(const QString& source, const QString& target,
+                          const CopyProgress& progress) {
     constexpr qint64 kChunkBytes = 1 << 20;
     const QString folder = target.left(target.lastIndexOf(PathSeparator));
-    auto fail = [&](FileProblem problem, const QString& path, int number) {
-        if (error)
-            error->emplace(problem, QDir::cleanPath(path), number);
-        return false;
+    auto fail = [](FileProblem problem, const QString& path, int number) {
+        return FileOutcome::failed(FileError(problem, QDir::cleanPath(path), number));
     };
     if (!QFileInfo(folder).isDir()) // gone meanwhile (renamed, moved, removed)
         return fail(FileProblem::NotFound, folder, 0);
@@ -146,66 +137,57 @@ bool copyToNewFile(const QString& source, const QString& target, const CopyProgr
         return fail(FileProblem::WriteFailed, target, errno);
     QByteArray chunk(kChunkBytes, Qt::Uninitialized);
     qint64 written = 0;
-    bool copied = false;
+    std::optional<FileOutcome> ended; // set when the copy ends before the file does
     for (;;) {
         const qint64 got = in.read(chunk.data(), kChunkBytes);
         if (got < 0) {
-            fail(FileProblem::ReadFailed, source, errno);
+            ended = fail(FileProblem::ReadFailed, source, errno);
             break;
         }
         if (got == 0) {
-            copied = out.flush();
-            if (!copied)
-                fail(FileProblem::WriteFailed, target, errno);
+            if (!out.flush())
+                ended = fail(FileProblem::WriteFailed, target, errno);
             break;
         }
         if (out.write(chunk.constData(), got) != got) {
-            fail(FileProblem::WriteFailed, target, errno);
+            ended = fail(FileProblem::WriteFailed, target, errno);
             break;
         }
         written += got;
-        if (progress && !progress(written))
-            break; // stopped: no error
+        if (progress && !progress(written)) {
+            ended = FileOutcome::stopped();
+            break;
+        }
     }
     out.close();
-    if (!copied) {
+    if (ended) {
         out.remove();
-        return false;
+        return *ended;
     }
-    std::optional<FileError> moveError;
-    if (moveNoReplace(out.fileName(), target, &moveError, writtenTo))
-        return true;
+    const FileOutcome moved = moveNoReplace(out.fileName(), target);
+    if (moved.done())
+        return moved;
     out.remove();
-    const bool noName = moveError && moveError->problem() == FileProblem::NoFreeName;
+    const bool noName = moved.error && moved.error->problem() == FileProblem::NoFreeName;
     return fail(noName ? FileProblem::NoFreeName : FileProblem::WriteFailed, target,
-                moveError ? moveError->errorNumber() : 0);
+                moved.error ? moved.error->errorNumber() : 0);
 }
 
-bool makeNewFolder(const QString& target, std::optional<FileError>* error, QString* madeAt) {
+FileOutcome makeNewFolder(const QString& target) {
     const QString folder = target.left(target.lastIndexOf(PathSeparator));
-    if (!QFileInfo(folder).permission(QFile::WriteOwner)) { // read-only, also for root
-        if (error)
-            error->emplace(FileProblem::ReadOnlyFolder, QDir::cleanPath(target));
-        return false;
-    }
+    if (!QFileInfo(folder).permission(QFile::WriteOwner)) // read-only, also for root
+        return FileOutcome::failed(FileError(FileProblem::ReadOnlyFolder, QDir::cleanPath(target)));
     for (int n = 1; n <= MostNumberedNames; ++n) {
         const QString candidate = numberedName(target, n, true);
         if (pathExists(candidate))
             continue;
-        if (QDir().mkdir(candidate)) {
-            if (madeAt)
-                *madeAt = candidate;
-            return true;
-        }
-        if (!pathExists(candidate)) { // not taken meanwhile: the folder does not allow it
-            if (error)
-                error->emplace(FileProblem::WriteFailed, QDir::cleanPath(candidate), errno);
-            return false;
-        }
+        if (QDir().mkdir(candidate))
+            return FileOutcome::at(candidate);
+        if (!pathExists(candidate)) // not taken meanwhile: the folder does not allow it
+            return FileOutcome::failed(
+                FileError(FileProblem::WriteFailed, QDir::cleanPath(candidate), errno));
     }
-    if (error)
-        error->emplace(FileProblem::NoFreeName, QDir::cleanPath(target));
-    return false;
+    return FileOutcome::failed(FileError(FileProblem::NoFreeName, QDir::cleanPath(target)));
 }
 
 bool isEmptyFolder(const QString& folder) {
@@ -229,8 +211,8 @@ void copyFolderContents(const QString& from, const QString& to) {
     }
 }
 
-bool moveIntoFolder(const QString& from, const QString& folder, std::optional<FileError>* error) {
-    return moveNoReplace(from, folder + PathSeparator + nodeName(from), error);
+FileOutcome moveIntoFolder(const QString& from, const QString& folder) {
+    return moveNoReplace(from, folder + PathSeparator + nodeName(from));
 }
 
 QString loadTextFile(const QString& path) {

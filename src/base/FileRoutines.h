@@ -22,8 +22,8 @@ void listFilesRecursive(const QString& folder, QStringList& list);
 
 // Moves every plain sub-folder of `source` into `destination` under its own name; a taken name
 // gets a free one. Files in `source` stay. Stops at the first sub-folder that cannot be moved.
-bool moveSubFolders(const QString& source, const QString& destination,
-                    std::optional<FileError>* error = nullptr);
+// Done: the destination.
+FileOutcome moveSubFolders(const QString& source, const QString& destination);
 
 // Deletes a folder with its contents (or a file) for good; links are removed, never followed.
 bool deleteDirectory(const QString& path);
@@ -35,28 +35,24 @@ inline constexpr int MostNumberedNames = 10000;
 
 // Moves a file or folder to the full path `target`. A taken name (a file, a folder or a link,
 // which is never followed) gets a free one made from it: "name (2).ext", "name (3).ext", ...;
-// nothing is ever overwritten. Works across file systems. On failure returns false and, when
-// `error` is given, says why: when the source could not be removed after a whole
-// copy, the copy stays and so does what is left of the source. `movedTo` receives the path
-// the item has now.
-bool moveNoReplace(const QString& from, const QString& target,
-                   std::optional<FileError>* error = nullptr, QString* movedTo = nullptr);
+// nothing is ever overwritten. Works across file systems. Done: the path the item has now.
+// Failed: why; when the source could not be removed after a whole copy, the copy stays and
+// so does what is left of the source.
+FileOutcome moveNoReplace(const QString& from, const QString& target);
 // Writes `bytes` as a new file at the full path `target`, or under a free name made from it as
 // moveNoReplace makes one: nothing is ever overwritten, and no half-written file ever shows
-// under the name (it is written aside, then moved in). `writtenTo` receives the path used.
-bool writeNewFile(const QString& target, const QByteArray& bytes,
-                  std::optional<FileError>* error = nullptr, QString* writtenTo = nullptr);
+// under the name (it is written aside, then moved in). Done: the path used.
+FileOutcome writeNewFile(const QString& target, const QByteArray& bytes);
 // Called after each chunk of a copy with the bytes written so far; false stops the copy.
 using CopyProgress = std::function<bool(qint64 written)>;
 // Copies the regular file at `source` to a new file at `target`, as writeNewFile writes one
 // (never overwriting, never a half-written file under the name), a chunk at a time: memory
-// stays bounded whatever the file's size. A copy that `progress` stops leaves nothing behind
-// and returns false without an error.
-bool copyToNewFile(const QString& source, const QString& target, const CopyProgress& progress,
-                   std::optional<FileError>* error = nullptr, QString* writtenTo = nullptr);
-// Makes a new, empty folder at `target`, or under a free name made from it.
-bool makeNewFolder(const QString& target, std::optional<FileError>* error = nullptr,
-                   QString* madeAt = nullptr);
+// stays bounded whatever the file's size. Done: the path used. A copy that `progress` stops
+// leaves nothing behind and comes to FileOutcome::stopped().
+FileOutcome copyToNewFile(const QString& source, const QString& target,
+                          const CopyProgress& progress);
+// Makes a new, empty folder at `target`, or under a free name made from it. Done: its path.
+FileOutcome makeNewFolder(const QString& target);
 // Whether `folder` holds nothing; a missing folder holds nothing.
 bool isEmptyFolder(const QString& folder);
 // Copies the plain files and folders inside `from` into the folder `to`, made when missing;
@@ -64,8 +60,7 @@ bool isEmptyFolder(const QString& folder);
 // FileError when a file cannot be read or written.
 void copyFolderContents(const QString& from, const QString& to);
 // Moves a file or folder into the folder `folder` under its own name, as moveNoReplace.
-bool moveIntoFolder(const QString& from, const QString& folder,
-                    std::optional<FileError>* error = nullptr);
+FileOutcome moveIntoFolder(const QString& from, const QString& folder);
 
 // The text of a file, decoded by its byte-order mark, every line break made CR LF, cut at its
 // first NUL. A missing file gives an empty text; an unreadable one throws FileError.

@@ -159,13 +159,14 @@ void PackageImporter::settle() {
     const QString stem =
         fitEntryName(packageName_.left(packageName_.lastIndexOf(u'.')), true,
                      QStringLiteral("表情包"));
-    std::optional<FileError> moveError;
     if (!pathExists(unpacked))
         forceDirectories(unpacked); // an empty package still makes its folder
-    if (!moveNoReplace(unpacked, folder_ + PathSeparator + stem, &moveError, &destination_)) {
-        fail(errorText(*moveError));
+    const FileOutcome moved = moveNoReplace(unpacked, folder_ + PathSeparator + stem);
+    if (!moved.done()) {
+        fail(errorText(*moved.error));
         return;
     }
+    destination_ = moved.path;
     if (!why.isEmpty()) {
         fail(why);
         return;
@@ -214,9 +215,9 @@ void PackageImporter::tidyInstallationPackage(const QString& unpacked) {
             moveEntryNoReplace(file, folder + fitted);
     });
     for (const QString& folder : filesFolders) {
-        std::optional<FileError> error;
-        if (!moveSubFolders(folder, unpacked, &error))
-            throw *error;
+        const FileOutcome moved = moveSubFolders(folder, unpacked);
+        if (!moved.done())
+            throw *moved.error;
         deleteDirectory(folder);
     }
     for (const QString& config : configFolders)

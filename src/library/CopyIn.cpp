@@ -83,11 +83,13 @@ qint64 bytesToCopy(const QStringList& sources) {
 // Writes `bytes` as a new file named `name` (numbered when taken) in `folder`.
 bool writeCopy(const QString& folder, const QString& name, const QByteArray& bytes,
                QString* copiedAs, CopyInReport& report) {
-    QString writtenTo;
-    if (!writeNewFile(folder + PathSeparator + name, bytes, &report.error, &writtenTo))
+    const FileOutcome written = writeNewFile(folder + PathSeparator + name, bytes);
+    if (!written.done()) {
+        report.error = written.error;
         return false;
+    }
     if (copiedAs)
-        *copiedAs = nodeName(writtenTo);
+        *copiedAs = nodeName(written.path);
     return true;
 }
 
@@ -119,31 +121,32 @@ bool copyFile(const QString& source, const QString& folder, QString* copiedAs, C
         }
         targetName = fitPictureName(name, kind);
     }
-    QString writtenTo;
-    const bool copied = copyToNewFile(
-        source, folder + PathSeparator + targetName,
-        [&](qint64 written) {
+    const FileOutcome copied =
+        copyToNewFile(source, folder + PathSeparator + targetName, [&](qint64 written) {
             run.tell(run.done + written);
             return !run.stopRequested();
-        },
-        &report.error, &writtenTo);
+        });
     run.done += size;
-    if (!copied) {
-        report.stopped = !report.error;
+    if (!copied.done()) {
+        report.error = copied.error;
+        report.stopped = !copied.error;
         return false;
     }
     if (copiedAs)
-        *copiedAs = nodeName(writtenTo);
+        *copiedAs = nodeName(copied.path);
     return true;
 }
 
 // Copies a folder with the pictures, snippets and folders inside it.
 bool copyFolder(const QString& source, const QString& folder, QString* copiedAs,
                 CopyInReport& report, CopyRun& run) {
-    QString madeAt;
     const QString name = fitEntryName(nodeName(source), true, QStringLiteral("文件夹"));
-    if (!makeNewFolder(folder + PathSeparator + name, &report.error, &madeAt))
+    const FileOutcome made = makeNewFolder(folder + PathSeparator + name);
+    if (!made.done()) {
+        report.error = made.error;
         return false;
+    }
+    const QString& madeAt = made.path;
     if (copiedAs)
         *copiedAs = nodeName(madeAt);
     for (const DirEntry& entry : listFolder(source)) {
@@ -254,10 +257,11 @@ CopyInReport writePictureFile(const QByteArray& bytes, const QString& name,
         report.refused << name;
         return report;
     }
-    QString writtenTo;
-    if (writeNewFile(folderPath + PathSeparator + fitPictureName(name, kind),
-                     png.isEmpty() ? bytes : png, &report.error, &writtenTo))
-        report.added << nodeName(writtenTo);
+    const FileOutcome written = writeNewFile(folderPath + PathSeparator + fitPictureName(name, kind),
+                                             png.isEmpty() ? bytes : png);
+    if (written.done())
+        report.added << nodeName(written.path);
+    report.error = written.error;
     return report;
 }
 
@@ -279,10 +283,11 @@ QString snippetName(const QString& text) {
 
 CopyInReport addSnippetFile(const QString& text, LibraryNode* folder) {
     CopyInReport report;
-    QString writtenTo;
-    if (writeNewFile(folder->path() + PathSeparator + snippetName(text) + QStringLiteral(".txt"),
-                     text.toUtf8(), &report.error, &writtenTo))
-        report.added << nodeName(writtenTo);
+    const FileOutcome written = writeNewFile(
+        folder->path() + PathSeparator + snippetName(text) + QStringLiteral(".txt"), text.toUtf8());
+    if (written.done())
+        report.added << nodeName(written.path);
+    report.error = written.error;
     listNewEntries(folder, nullptr, report);
     return report;
 }

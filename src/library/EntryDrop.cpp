@@ -45,30 +45,34 @@ bool acceptsDrop(const QString& dragged, const LibraryNode* folder, const Librar
     return acceptsDropOn(dragged, target->kind(), target->path());
 }
 
-DropResult dropEntry(const QString& dragged, LibraryNode* folder, LibraryNode* target,
-                     std::optional<FileError>* error, QString* movedTo) {
+DropOutcome dropEntry(const QString& dragged, LibraryNode* folder, LibraryNode* target) {
     const QString sourceFolder = dragged.left(dragged.lastIndexOf(PathSeparator));
     const QString name = nodeName(dragged);
+    DropOutcome outcome;
     try {
         // Paths are compared as the file system compares names: exactly, here.
         if (target && sourceFolder == folder->path()) {
             if (LibraryNode* entry = folder->childWithPath(dragged))
                 entry->moveTo(target->index());
             saveOrderFile(folder, -1, QString());
-            return DropResult::Reordered;
+            outcome.result = DropResult::Reordered;
+            return outcome;
         }
-        QString newPath;
-        if (!moveNoReplace(dragged, folder->path() + PathSeparator + name, error, &newPath))
-            return DropResult::Failed;
-        moveThumbnailAlong(dragged, newPath);
-        if (movedTo)
-            *movedTo = newPath;
+        const FileOutcome moved = moveNoReplace(dragged, folder->path() + PathSeparator + name);
+        if (!moved.done()) {
+            outcome.error = moved.error;
+            return outcome;
+        }
+        moveThumbnailAlong(dragged, moved.path);
+        outcome.movedTo = moved.path;
         saveOrderFile(folder, target ? target->index() : -1,
-                      target ? nodeName(newPath) : QString());
-        return DropResult::Moved;
+                      target ? nodeName(moved.path) : QString());
+        outcome.result = DropResult::Moved;
+        return outcome;
     } catch (const FileError& failure) {
-        if (error)
-            *error = failure;
-        return DropResult::Failed;
+        // Before the move: nothing happened. After it: the move stands.
+        outcome.result = outcome.movedTo.isEmpty() ? DropResult::Failed : DropResult::Moved;
+        outcome.error = failure;
+        return outcome;
     }
 }

@@ -31,13 +31,20 @@ bool acceptsDropInto(const QString& dragged, const QString& folderPath);
 enum class DropResult {
     Reordered, // same folder: the popup is filled again in the new order
     Moved,     // moved on disk into the target's folder: the popups close
-    Failed,    // `error` says why; nothing was lost
+    Failed,    // the error says why; nothing was lost
+};
+
+// What a drop came to: the result, the dragged entry's new path after a move, and why it
+// failed or, after a move or a reorder, why an order file could not follow.
+struct DropOutcome {
+    DropResult result = DropResult::Failed;
+    QString movedTo;
+    std::optional<FileError> error;
 };
 
 // Carries out the drop of `dragged` on `target` in `folder` (target null: the placeholder).
 // Same folder: the dragged entry takes the target's place and the order file is written.
 // Another folder: the file or folder is moved there (a taken name gets a free one), and the
-// folder's order file lists it just before the target. Order files that cannot be written
-// are reported in `error` (what was moved stays moved). `movedTo` gets the new path of a move.
-DropResult dropEntry(const QString& dragged, LibraryNode* folder, LibraryNode* target,
-                     std::optional<FileError>* error, QString* movedTo = nullptr);
+// folder's order file lists it just before the target. An order file that cannot be written
+// is reported in the outcome's error (what was moved stays moved).
+DropOutcome dropEntry(const QString& dragged, LibraryNode* folder, LibraryNode* target);

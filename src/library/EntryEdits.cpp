@@ -18,17 +18,23 @@ bool hasOrderFile(const LibraryNode* folder) {
     return fileExists(folder->path() + PathSeparator + OrderFileName);
 }
 
-// Rewrites the folder's Order.ini from its children, when it has one; a failure is reported
-// but undoes nothing.
-void keepOrderFile(LibraryNode* folder, std::optional<FileError>* error) {
+// Rewrites the folder's Order.ini from its children, when it has one. The change is done
+// either way: a failure comes with it and undoes nothing.
+FileOutcome keepOrderFile(LibraryNode* folder, const QString& done) {
+    FileOutcome outcome = FileOutcome::at(done);
     if (!hasOrderFile(folder))
-        return;
+        return outcome;
     try {
         saveOrderFile(folder, -1, QString());
     } catch (const FileError& failure) {
-        if (error)
-            *error = failure;
+        outcome.error = failure;
     }
+    return outcome;
+}
+
+FileOutcome failure(FileProblem problem, const QString& path, int errorNumber = 0,
+                    const QString& otherPath = QString()) {
+    return FileOutcome::failed(FileError(problem, QDir::cleanPath(path), errorNumber, otherPath));
 }
 } // namespace
 
@@ -38,15 +44,12 @@ QByteArray trashInfo(const QString& path, const QDateTime& now) {
            "\n";
 }
 
-bool moveToTrash(LibraryNode* folder, const QString& path, const QString& trashFolder,
-                 const QDateTime& now, std::optional<FileError>* error, QString* trashedAs) {
+FileOutcome moveToTrash(LibraryNode* folder, const QString& path, const QString& trashFolder,
+                        const QDateTime& now) {
     const QString files = trashFolder + QStringLiteral("/files");
     const QString info = trashFolder + QStringLiteral("/info");
-    if (!forceDirectories(files) || !forceDirectories(info)) {
-        if (error)
-            error->emplace(FileProblem::WriteFailed, QDir::cleanPath(trashFolder), EACCES);
-        return false;
-    }
+    if (!forceDirectories(files) || !forceDirectories(info))
+        return failure(FileProblem::WriteFailed, trashFolder, EACCES);
     // The name is claimed by creating its info file exclusively, as freedesktop.org's Trash
     // layout asks: two programs trashing "a.png" at once never take the same name.
     const QString name = nodeName(path);
@@ -67,21 +70,14 @@ bool moveToTrash(LibraryNode* folder, const QString& path, const QString& trashF
         case MoveResult::SourceKept:
         case MoveResult::Failed:
             claim.remove();
-            if (error)
-                error->emplace(FileProblem::MoveFailed, QDir::cleanPath(path));
-            return false;
+            return failure(FileProblem::MoveFailed, path);
         }
-        if (trashedAs)
-            *trashedAs = files + PathSeparator + candidate;
         deleteTree(thumbnailPath(path)); // made again should the picture come back
         if (LibraryNode* entry = folder->childWithPath(path))
             folder->removeChild(entry->index());
-        keepOrderFile(folder, error);
-        return true;
+        return keepOrderFile(folder, files + PathSeparator + candidate);
     }
-    if (error)
-        error->emplace(FileProblem::NoFreeName, QDir::cleanPath(path));
-    return false;
+    return failure(FileProblem::NoFreeName, path);
 }
 
 QString editableName(const QString& path) {
@@ -109,37 +105,23 @@ NameProblem renameProblem(const QString& path, const QString& newName) {
     return entryNameProblem(renamedFileName(path, newName));
 }
 
-bool renameEntry(LibraryNode* folder, const QString& path, const QString& newName,
-                 std::optional<FileError>* error, QString* renamedTo) {
-    if (renameProblem(path, newName) != NameProblem::None) {
-        if (error)
-            error->emplace(FileProblem::WriteFailed, QDir::cleanPath(path), EINVAL);
-        return false;
-    }
+FileOutcome renameEntry(LibraryNode* folder, const QString& path, const QString& newName) {
+    if (renameProblem(path, newName) != NameProblem::None)
+        return failure(FileProblem::WriteFailed, path, EINVAL);
     const QString target = folder->path() + PathSeparator + renamedFileName(path, newName);
-    if (target == path) {
-        if (renamedTo)
-            *renamedTo = path;
-        return true;
-    }
+    if (target == path)
+        return FileOutcome::at(path);
     switch (moveEntryNoReplace(path, target)) {
     case MoveResult::Moved:
         break;
     case MoveResult::TargetExists:
-        if (error)
-            error->emplace(FileProblem::NameTaken, QDir::cleanPath(target));
-        return false;
+        return failure(FileProblem::NameTaken, target);
     case MoveResult::SourceKept:
     case MoveResult::Failed:
-        if (error)
-            error->emplace(FileProblem::MoveFailed, QDir::cleanPath(path), 0, target);
-        return false;
+        return failure(FileProblem::MoveFailed, path, 0, target);
     }
     moveThumbnailAlong(path, target);
-    if (renamedTo)
-        *renamedTo = target;
     if (LibraryNode* entry = folder->childWithPath(path))
         entry->setPath(target);
-    keepOrderFile(folder, error);
-    return true;
+    return keepOrderFile(folder, target);
 }

@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QString>
 
-#include <optional>
 
 class LibraryNode;
 
@@ -16,19 +15,19 @@ class LibraryNode;
 // Moves the file or folder at `path` into the freedesktop Trash at `trashFolder` (the user's:
 // $XDG_DATA_HOME/Trash): into files/ under a free name, with info/<that name>.trashinfo
 // holding its former path and `now`, so that a file manager can put it back. The entry's line
-// leaves the Order.ini of `folder`.
-bool moveToTrash(LibraryNode* folder, const QString& path, const QString& trashFolder,
-                 const QDateTime& now, std::optional<FileError>* error,
-                 QString* trashedAs = nullptr);
+// leaves the Order.ini of `folder`. Done: where it lies in the Trash (with an error when the
+// Order.ini could not follow).
+FileOutcome moveToTrash(LibraryNode* folder, const QString& path, const QString& trashFolder,
+                        const QDateTime& now);
 
 // The .trashinfo text for a file that was at `path` (an absolute path), deleted at `now`.
 QByteArray trashInfo(const QString& path, const QDateTime& now);
 
 // Renames the entry at `path` to `newName` (a name without renameProblem; a file keeps its
-// extension). False and nothing changed when the name is unfit or taken (NameTaken), or the
-// rename fails. Its Order.ini line follows.
-bool renameEntry(LibraryNode* folder, const QString& path, const QString& newName,
-                 std::optional<FileError>* error, QString* renamedTo = nullptr);
+// extension). Not done, and nothing changed, when the name is unfit or taken (NameTaken), or
+// the rename fails. Its Order.ini line follows. Done: the new path (with an error when the
+// Order.ini could not follow).
+FileOutcome renameEntry(LibraryNode* folder, const QString& path, const QString& newName);
 
 // The part of the entry at `path` that a rename edits: a folder's whole name, a file's name
 // without its extension.

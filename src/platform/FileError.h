@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 // What went wrong with a file or folder.
@@ -37,4 +38,18 @@ private:
     QString path_;
     QString otherPath_;
     int errorNumber_;
+};
+
+// What an operation on files came to, as a value: the path it produced (where the file or
+// folder is now) once its main step was done, and the FileError that stopped it, or that a
+// step after the main one met (a renamed entry whose Order.ini line could not follow). Neither
+// a path nor an error: stopped on request.
+struct FileOutcome {
+    QString path;
+    std::optional<FileError> error;
+
+    bool done() const { return !path.isEmpty(); }
+    static FileOutcome at(QString path) { return {std::move(path), std::nullopt}; }
+    static FileOutcome failed(FileError error) { return {QString(), std::move(error)}; }
+    static FileOutcome stopped() { return {}; }
 };

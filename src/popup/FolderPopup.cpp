@@ -111,12 +111,9 @@ void FolderPopup::fillFromFolder(int left, int top, bool reread) {
     } else if (node_ == library.recentNode()) {
         library.fillRecentNode();
     } else {
-        const QPointer<FolderPopup> self(this);
-        // The report runs a nested event loop: whatever happens meanwhile, the popup goes on
-        // with the nodes found, or stops when it is gone.
-        runReportingErrors([this, &library, reread] { library.loadFolder(node_, reread); });
-        if (!self)
-            return;
+        // A folder that cannot be read is told once this handler has returned; the popup
+        // goes on with the entries found.
+        runReportingErrorsLater([this, &library, reread] { library.loadFolder(node_, reread); });
     }
     const QRect screen = screenRect();
     const int screenBottom = screen.y() + screen.height(); // just below the screen
@@ -263,7 +260,7 @@ void FolderPopup::rest(int index) {
         break;
     case NodeKind::Text: {
         const QString path = rested.path;
-        runReportingErrors([&] { preview.showText(font(), loadTextFile(path), below); });
+        runReportingErrorsLater([&] { preview.showText(font(), loadTextFile(path), below); });
         break;
     }
     case NodeKind::Image:
@@ -284,16 +281,12 @@ void FolderPopup::openSubmenuFor(int index) {
         submenu_ = new FolderPopup(context_, this);
         connect(submenu_, &FolderPopup::hidden, view_, [this] { view_->setSubmenuOpen(false); });
     }
-    const QPointer<FolderPopup> self(this);
-    const QPointer<FolderPopup> submenu(submenu_);
+    FolderPopup* submenu = submenu_;
     submenu->setNode(node_->child(index));
     submenu->setLabelRight(0);
     // The submenus of a popup that opened upwards open upwards from their row as well.
     submenu->setOpenAbove(openedUpward_ ? cellBottom + 2 : -1);
-    submenu->fill(x(), cellTop - 2);
-    // Filling may have shown an error box, during which the popups may have closed.
-    if (!self || !submenu || submenu != submenu_ || !isVisible())
-        return;
+    submenu->fill(x(), cellTop - 2); // tells a read error only after this handler
 
     bool atRight = submenusOpenRight_;
     const int left = submenuLeft(x(), width(), submenu->width(), screenRect(), atRight);

@@ -47,7 +47,7 @@ public:
     // folder has not changed since (Library::loadFolder), and places the popup's top-left corner
     // at the screen point (left, top), moved to stay on the screen, or above the point given
     // to setOpenAbove where there is more room. Does not show the popup.
-    // A scan error is shown in a message box: the popup may be hidden or freed when it returns.
+    // A scan error is shown in a message box once the handler that called this has returned.
     void fill(int left, int top);
 
     // Where a submenu of width `subWidth` opens beside a popup at `parentLeft` of `parentWidth`:

@@ -26,3 +26,8 @@ bool modalWindowsOpen() {
 void showErrorReport(const QString& message) {
     showMessageBox(message, MessageKind::Error);
 }
+
+void reportErrorLater(const QString& message) {
+    QMetaObject::invokeMethod(
+        qApp, [message] { showErrorReport(message); }, Qt::QueuedConnection);
+}

@@ -30,6 +30,10 @@ bool modalWindowsOpen();
 // program run on.
 void showErrorReport(const QString& message);
 
+// The same, once the event handler running now has returned: for views, which must not run
+// a nested event loop from their handlers, and for whatever a drag or a drop found.
+void reportErrorLater(const QString& message);
+
 // Runs `handler`; an exception that leaves it is reported instead of crossing the event loop.
 // Returns false when it was.
 template <typename Handler> bool runReportingErrors(Handler&& handler) {
@@ -40,6 +44,20 @@ template <typename Handler> bool runReportingErrors(Handler&& handler) {
         showErrorReport(errorText(error));
     } catch (...) {
         showErrorReport(QStringLiteral("未知错误。"));
+    }
+    return false;
+}
+
+// runReportingErrors for views: the report comes once the event handler has returned
+// (reportErrorLater), so the view goes on at once with what it has.
+template <typename Handler> bool runReportingErrorsLater(Handler&& handler) {
+    try {
+        std::forward<Handler>(handler)();
+        return true;
+    } catch (const std::exception& error) {
+        reportErrorLater(errorText(error));
+    } catch (...) {
+        reportErrorLater(QStringLiteral("未知错误。"));
     }
     return false;
 }

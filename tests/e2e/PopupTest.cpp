@@ -282,18 +282,20 @@ TEST_F(PopupTest, AnErrorBoxOverTheSubmenuKeepsThePopupsAndTakesTheirInput) {
     ASSERT_FALSE(box.isEmpty()) << "no error box for the order file";
     Artifact("order-file-error-over-popup.png");
 
-    // A click on a picture of the popup while the box is up pastes nothing.
-    session.Click(QPoint(popup.x() + 2 + 22, popup.y() + 24 + 22));
+    // The submenu opened with what was found, and the box came once that was done, over it.
+    ASSERT_TRUE(WaitForPopups(2)) << "the submenu did not open under the box";
+    const QRect sub = Popups().last();
+    // A click on a picture of the popups while the box is up pastes nothing.
+    session.Click(QPoint(sub.x() + 2 + 22, sub.y() + 2 + 22));
     EXPECT_TRUE(chat.WaitForReport("paste-", 1000).isEmpty()) << "an entry took a click";
-    EXPECT_EQ(Popups().size(), 1);
+    EXPECT_EQ(Popups().size(), 2);
 
     // Click the box's button with the pointer (a press on the rest of the box does nothing).
     ASSERT_TRUE(ClickMessageBoxButton(session, box)) << "the box's button was not found";
     ASSERT_FALSE(jolvex.WaitForExit(500)) << "the program ended: " << jolvex.Output().toStdString();
 
-    // The popups stayed and the submenu opened with what was found.
-    ASSERT_TRUE(WaitForPopups(2)) << "the submenu did not open after the box";
-    const QRect sub = Popups().last();
+    // The popups stayed, and take the pointer again.
+    ASSERT_EQ(Popups().size(), 2) << "the popups closed with the box";
     session.Click(QPoint(sub.x() + 2 + 22, sub.y() + 2 + 22));
     EXPECT_TRUE(session.WaitForNoWindow(kMenuTitle));
     EXPECT_EQ(chat.WaitForReport("paste-image"), "paste-image 120x90");

@@ -61,13 +61,12 @@ TEST(EntryDrop, InTheSameFolderTheEntryTakesTheTargetsPlace) {
     for (const char* name : {"a.gif", "b.gif", "c.gif", "d.gif"})
         tree.Write(name);
     auto folder = Scanned(tree.Path());
-    std::optional<FileError> error;
     // Dragged down it lands after the target, dragged up before it.
-    EXPECT_EQ(dropEntry(tree / "a.gif", folder.get(), Child(folder.get(), "c.gif"), &error),
+    EXPECT_EQ(dropEntry(tree / "a.gif", folder.get(), Child(folder.get(), "c.gif")).result,
               DropResult::Reordered);
     EXPECT_EQ(Captions(folder.get()), (QStringList{"b.gif", "c.gif", "a.gif", "d.gif"}));
     EXPECT_EQ(tree.Read("Order.ini"), Utf16LeLines({"b.gif", "c.gif", "a.gif", "d.gif"}));
-    EXPECT_EQ(dropEntry(tree / "d.gif", folder.get(), Child(folder.get(), "b.gif"), &error),
+    EXPECT_EQ(dropEntry(tree / "d.gif", folder.get(), Child(folder.get(), "b.gif")).result,
               DropResult::Reordered);
     EXPECT_EQ(tree.Read("Order.ini"), Utf16LeLines({"d.gif", "b.gif", "c.gif", "a.gif"}));
 }
@@ -79,8 +78,7 @@ TEST(EntryDrop, IntoAnotherFolderItMovesAndStandsBeforeTheTarget) {
     tree.Write("to/y.gif");
     tree.Write("to/p.gif", "already there");
     auto target = Scanned(tree / "to");
-    std::optional<FileError> error;
-    EXPECT_EQ(dropEntry(tree / "from/p.gif", target.get(), Child(target.get(), "y.gif"), &error),
+    EXPECT_EQ(dropEntry(tree / "from/p.gif", target.get(), Child(target.get(), "y.gif")).result,
               DropResult::Moved);
     EXPECT_EQ(tree.Read("to/p (2).gif"), "moved") << "a taken name gets a free one";
     EXPECT_EQ(tree.Read("to/p.gif"), "already there");
@@ -90,9 +88,24 @@ TEST(EntryDrop, IntoAnotherFolderItMovesAndStandsBeforeTheTarget) {
     // The placeholder of an empty folder: moved there, its Order.ini lists no names.
     tree.MakeFolder("empty");
     auto empty = Scanned(tree / "empty");
-    EXPECT_EQ(dropEntry(tree / "to/x.gif", empty.get(), nullptr, &error), DropResult::Moved);
+    EXPECT_EQ(dropEntry(tree / "to/x.gif", empty.get(), nullptr).result, DropResult::Moved);
     EXPECT_TRUE(QFile::exists(tree / "empty/x.gif"));
     EXPECT_EQ(tree.Read("empty/Order.ini"), QByteArray("\xFF\xFE", 2));
+}
+
+// The order file is written after the move: when it cannot be, the move stands and the
+// outcome says both (the popups follow the move, the user reads why the order did not).
+TEST(EntryDrop, AMoveWhoseOrderFileCannotBeWrittenStandsAndSaysWhy) {
+    TempTree tree;
+    tree.Write("from/p.gif", "moved");
+    tree.Write("to/x.gif");
+    tree.MakeFolder("to/Order.ini"); // no file can be written under that name
+    auto target = Scanned(tree / "to");
+    const DropOutcome dropped = dropEntry(tree / "from/p.gif", target.get(), nullptr);
+    EXPECT_EQ(dropped.result, DropResult::Moved);
+    EXPECT_EQ(dropped.movedTo, tree / "to/p.gif");
+    EXPECT_TRUE(dropped.error.has_value());
+    EXPECT_EQ(tree.Read("to/p.gif"), "moved");
 }
 
 TEST(EntryDrop, AFailedMoveIsReportedAndLosesNothing) {
@@ -101,9 +114,9 @@ TEST(EntryDrop, AFailedMoveIsReportedAndLosesNothing) {
     tree.MakeFolder("to");
     auto target = Scanned(tree / "to");
     QDir(tree / "to").removeRecursively(); // the folder went away while its popup was open
-    std::optional<FileError> error;
-    const DropResult result = dropEntry(tree / "from/p.gif", target.get(), nullptr, &error);
-    EXPECT_EQ(result, DropResult::Failed);
+    const DropOutcome dropped = dropEntry(tree / "from/p.gif", target.get(), nullptr);
+    EXPECT_EQ(dropped.result, DropResult::Failed);
+    const std::optional<FileError>& error = dropped.error;
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->problem(), FileProblem::MoveFailed);
     EXPECT_EQ(tree.Read("from/p.gif"), "keep");
@@ -130,16 +143,15 @@ TEST(EntryDrop, AMovedPictureTakesItsThumbnailAlong) {
     ASSERT_EQ(cache.thumbnail(tree / "图片/x.png").pixel(5, 5), qRgb(255, 0, 0));
     ASSERT_EQ(cache.thumbnail(tree / "文字/x.png").pixel(5, 5), qRgb(0, 0, 255));
 
-    std::optional<FileError> error;
     auto words = Scanned(tree / "文字");
-    ASSERT_EQ(dropEntry(tree / "图片/x.png", words.get(), Child(words.get(), "a.txt"), &error),
+    ASSERT_EQ(dropEntry(tree / "图片/x.png", words.get(), Child(words.get(), "a.txt")).result,
               DropResult::Moved);
     cache.forget(tree / "图片/x.png"); // as the popup does after a move
     EXPECT_FALSE(QFile::exists(tree / "图片/x.png.thb")) << "the thumbnail stayed behind";
     EXPECT_TRUE(QFile::exists(tree / "文字/x (2).png.thb"));
     EXPECT_EQ(*fileWriteTime(tree / "文字/x (2).png.thb"), sameTime);
     auto pictures = Scanned(tree / "图片");
-    ASSERT_EQ(dropEntry(tree / "文字/x.png", pictures.get(), nullptr, &error), DropResult::Moved);
+    ASSERT_EQ(dropEntry(tree / "文字/x.png", pictures.get(), nullptr).result, DropResult::Moved);
     cache.forget(tree / "文字/x.png");
     EXPECT_EQ(cache.thumbnail(tree / "图片/x.png").pixel(5, 5), qRgb(0, 0, 255));
     EXPECT_EQ(cache.thumbnail(tree / "文字/x (2).png").pixel(5, 5), qRgb(255, 0, 0));
@@ -156,22 +168,21 @@ TEST(EntryDrop, AThumbnailThatCannotFollowIsDeleted) {
     tree.Write("from/p.gif.thb", "its thumbnail");
     tree.Write("to/p.gif.thb", "somebody's file");
     auto target = Scanned(tree / "to");
-    std::optional<FileError> error;
-    ASSERT_EQ(dropEntry(tree / "from/p.gif", target.get(), nullptr, &error), DropResult::Moved);
+    ASSERT_EQ(dropEntry(tree / "from/p.gif", target.get(), nullptr).result, DropResult::Moved);
     EXPECT_EQ(tree.Read("to/p.gif"), "picture");
     EXPECT_EQ(tree.Read("to/p.gif.thb"), "somebody's file");
     EXPECT_FALSE(QFile::exists(tree / "from/p.gif.thb"));
 
     tree.Write("from/q.gif", "picture");
     tree.MakeFolder("from/q.gif.thb"); // a folder of that name is the user's
-    ASSERT_EQ(dropEntry(tree / "from/q.gif", target.get(), nullptr, &error), DropResult::Moved);
+    ASSERT_EQ(dropEntry(tree / "from/q.gif", target.get(), nullptr).result, DropResult::Moved);
     EXPECT_TRUE(QDir(tree / "from/q.gif.thb").exists());
     EXPECT_FALSE(QFile::exists(tree / "to/q.gif.thb"));
 
     tree.Write("from/sub/r.gif", "picture");
     tree.Write("from/sub/r.gif.thb", "thumbnail");
     tree.Write("from/sub.thb", "not a picture's");
-    ASSERT_EQ(dropEntry(tree / "from/sub", target.get(), nullptr, &error), DropResult::Moved);
+    ASSERT_EQ(dropEntry(tree / "from/sub", target.get(), nullptr).result, DropResult::Moved);
     EXPECT_EQ(tree.Read("to/sub/r.gif.thb"), "thumbnail");
     EXPECT_EQ(tree.Read("from/sub.thb"), "not a picture's") << "a folder has no thumbnail";
 }

@@ -39,11 +39,10 @@ protected:
 // line leaves Order.ini; a second file of the same name gets its own name in the Trash.
 TEST_F(EntryEdits, MoveToTrashKeepsWhatAFileManagerNeedsToRestore) {
     const QString trash = home / "data/Trash";
-    std::optional<FileError> error;
-    QString trashedAs;
-    ASSERT_TRUE(moveToTrash(folder.get(), library / "表情/a.png", trash, now, &error, &trashedAs))
-        << (error ? error->what() : "");
-    EXPECT_EQ(trashedAs, trash + "/files/a.png");
+    FileOutcome trashed = moveToTrash(folder.get(), library / "表情/a.png", trash, now);
+    ASSERT_TRUE(trashed.done()) << (trashed.error ? trashed.error->what() : "");
+    EXPECT_FALSE(trashed.error);
+    EXPECT_EQ(trashed.path, trash + "/files/a.png");
     EXPECT_EQ(home.Read("data/Trash/files/a.png"), "A");
     EXPECT_EQ(home.Read("data/Trash/info/a.png.trashinfo"),
               "[Trash Info]\nPath=" + QUrl::toPercentEncoding(library / "表情/a.png", "/") +
@@ -53,12 +52,12 @@ TEST_F(EntryEdits, MoveToTrashKeepsWhatAFileManagerNeedsToRestore) {
 
     library.Write("表情/a.png", "A again");
     Rescan();
-    ASSERT_TRUE(moveToTrash(folder.get(), library / "表情/a.png", trash, now, &error, &trashedAs));
-    EXPECT_EQ(trashedAs, trash + "/files/a (2).png");
+    trashed = moveToTrash(folder.get(), library / "表情/a.png", trash, now);
+    EXPECT_EQ(trashed.path, trash + "/files/a (2).png");
     EXPECT_EQ(home.Names("data/Trash/info"),
               QStringList({"a (2).png.trashinfo", "a.png.trashinfo"}));
 
-    ASSERT_TRUE(moveToTrash(folder.get(), library / "表情/sub", trash, now, &error, &trashedAs));
+    ASSERT_TRUE(moveToTrash(folder.get(), library / "表情/sub", trash, now).done());
     EXPECT_TRUE(isDirectoryItself(trash + "/files/sub"));
 }
 
@@ -71,10 +70,10 @@ TEST(TrashInfo, PathIsPercentEncodedWithItsSlashes) {
 
 TEST_F(EntryEdits, ATrashThatCannotBeMadeKeepsTheFile) {
     home.Write("data", "a file where the Trash's folder would go");
-    std::optional<FileError> error;
-    EXPECT_FALSE(
-        moveToTrash(folder.get(), library / "表情/b.png", home / "data/Trash", now, &error));
-    ASSERT_TRUE(error);
+    const FileOutcome trashed =
+        moveToTrash(folder.get(), library / "表情/b.png", home / "data/Trash", now);
+    EXPECT_FALSE(trashed.done());
+    ASSERT_TRUE(trashed.error);
     EXPECT_EQ(library.Read("表情/b.png"), "B");
     EXPECT_EQ(Order(), QStringList({"b.png", "晚安.txt", "a.png", "sub"}));
 }
@@ -100,19 +99,17 @@ TEST_F(EntryEdits, RenameKeepsThePlaceAndRefusesTakenOrUnsafeNames) {
                   QString::fromUtf8(n.file))
             << n.path << " -> " << n.name;
 
-    std::optional<FileError> error;
-    QString renamedTo;
-    ASSERT_TRUE(renameEntry(folder.get(), library / "表情/a.png", "猫", &error, &renamedTo));
-    EXPECT_EQ(renamedTo, library / "表情/猫.png");
+    const FileOutcome renamed = renameEntry(folder.get(), library / "表情/a.png", "猫");
+    EXPECT_FALSE(renamed.error);
+    EXPECT_EQ(renamed.path, library / "表情/猫.png");
     EXPECT_EQ(Order(), QStringList({"b.png", "晚安.txt", "猫.png", "sub"}));
     EXPECT_EQ(library.Read("表情/猫.png.thb"), "thumb");
 
     for (const char* bad : {"", ".", "..", "a/b", "b"}) {
-        error.reset();
-        EXPECT_FALSE(
-            renameEntry(folder.get(), library / "表情/猫.png", QString::fromUtf8(bad), &error))
-            << bad;
-        EXPECT_TRUE(error) << bad;
+        const FileOutcome refused =
+            renameEntry(folder.get(), library / "表情/猫.png", QString::fromUtf8(bad));
+        EXPECT_FALSE(refused.done()) << bad;
+        EXPECT_TRUE(refused.error) << bad;
     }
     EXPECT_EQ(library.Read("表情/b.png"), "B") << "a taken name is never replaced";
     EXPECT_EQ(library.Read("表情/猫.png"), "A");
@@ -145,16 +142,16 @@ TEST_F(EntryEdits, NamesThatWouldHideOrBreakAnEntryAreRefused) {
         EXPECT_EQ(renameProblem(path, c.name), c.problem) << c.path << " -> " << c.name.size();
         if (c.problem == NameProblem::None)
             continue;
-        std::optional<FileError> error;
-        EXPECT_FALSE(renameEntry(folder.get(), path, c.name, &error));
+        EXPECT_FALSE(renameEntry(folder.get(), path, c.name).done());
         EXPECT_TRUE(pathExists(path)) << c.path;
     }
     EXPECT_EQ(Order(), QStringList({"b.png", "晚安.txt", "a.png", "sub"}));
 }
 
 TEST_F(EntryEdits, ATakenNameIsReportedAsTakenWithTheOtherEntrysName) {
-    std::optional<FileError> error;
-    EXPECT_FALSE(renameEntry(folder.get(), library / "表情/a.png", "b", &error));
+    const FileOutcome renamed = renameEntry(folder.get(), library / "表情/a.png", "b");
+    EXPECT_FALSE(renamed.done());
+    const std::optional<FileError>& error = renamed.error;
     ASSERT_TRUE(error);
     EXPECT_EQ(error->problem(), FileProblem::NameTaken);
     EXPECT_EQ(error->path(), library / "表情/b.png");

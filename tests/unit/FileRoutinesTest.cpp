@@ -52,7 +52,7 @@ TEST(moveNoReplace, NeverOverwritesATakenName) {
     tree.Write("from/a.gif", "moved");
     tree.Write("to/a.gif", "original");
     tree.Write("to/a (2).gif", "second");
-    EXPECT_TRUE(moveNoReplace(tree / "from/a.gif", tree / "to/a.gif"));
+    EXPECT_TRUE(moveNoReplace(tree / "from/a.gif", tree / "to/a.gif").done());
     EXPECT_EQ(tree.Read("to/a.gif"), "original");
     EXPECT_EQ(tree.Read("to/a (2).gif"), "second");
     EXPECT_EQ(tree.Read("to/a (3).gif"), "moved");
@@ -63,10 +63,11 @@ TEST(moveIntoFolder, TheFolderReceivesTheItemUnderItsOwnName) {
     TempTree tree;
     tree.Write("pack/x.txt", "x");
     tree.MakeFolder("library");
-    EXPECT_TRUE(moveIntoFolder(tree / "pack", tree / "library"));
+    EXPECT_EQ(moveIntoFolder(tree / "pack", tree / "library").path, tree / "library/pack");
     EXPECT_EQ(tree.Read("library/pack/x.txt"), "x");
-    std::optional<FileError> error;
-    EXPECT_FALSE(moveIntoFolder(tree / "pack", tree / "library", &error)) << "the source is gone";
+    const FileOutcome again = moveIntoFolder(tree / "pack", tree / "library");
+    EXPECT_FALSE(again.done()) << "the source is gone";
+    const std::optional<FileError>& error = again.error;
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->problem(), FileProblem::NotFound);
     EXPECT_EQ(error->path(), tree / "pack");
@@ -93,7 +94,7 @@ TEST(moveNoReplace, ATakenFullPathGetsAFreeNameWhateverIsThere) {
             tree.Write(QString(c.from) + "/a.gif", "new");
         else
             tree.Write(c.from, "new");
-        EXPECT_TRUE(moveNoReplace(tree / c.from, tree / c.to)) << c.from;
+        EXPECT_TRUE(moveNoReplace(tree / c.from, tree / c.to).done()) << c.from;
         EXPECT_TRUE(QFileInfo::exists(tree / c.landed)) << c.landed;
     }
     EXPECT_EQ(tree.Read("dst/b.gif"), "old");
@@ -114,7 +115,7 @@ TEST(moveNoReplace, AcrossFileSystemsKeepsContentsAndTimes) {
     tree.Write("pack/a.gif", "picture");
     tree.Write("pack/a.gif.thb", "thumb");
     ASSERT_TRUE(setFileWriteTime(tree / "pack/a.gif.thb", 1'700'000'000'123'456'789LL));
-    EXPECT_TRUE(moveIntoFolder(tree / "pack", other.path()));
+    EXPECT_TRUE(moveIntoFolder(tree / "pack", other.path()).done());
     QFile moved(other.path() + "/pack/a.gif");
     ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
     EXPECT_EQ(moved.readAll(), "picture");
@@ -133,10 +134,10 @@ TEST(moveNoReplace, ASourceThatCannotBeRemovedAfterACopyIsReportedOnce) {
     const QString locked = tree / "pack/locked.gif";
     if (QProcess::execute("chattr", {"+i", locked}) != 0)
         GTEST_SKIP() << "this file system cannot make a file immutable";
-    std::optional<FileError> error;
-    const bool moved = moveIntoFolder(tree / "pack", other.path(), &error);
+    const FileOutcome moved = moveIntoFolder(tree / "pack", other.path());
     QProcess::execute("chattr", {"-i", locked});
-    EXPECT_FALSE(moved);
+    EXPECT_FALSE(moved.done());
+    const std::optional<FileError>& error = moved.error;
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->problem(), FileProblem::MovedCopyKept);
     EXPECT_EQ(error->otherPath(), other.path() + "/pack");
@@ -226,9 +227,8 @@ TEST(copyToNewFile, FailuresSayWhyAndATakenNameGetsAFreeOne) {
     TempTree tree;
     tree.Write("from/a.png", "bytes");
     tree.Write("to/a.png", "mine");
-    QString writtenTo;
-    EXPECT_TRUE(copyToNewFile(tree / "from/a.png", tree / "to/a.png", {}, nullptr, &writtenTo));
-    EXPECT_EQ(writtenTo, tree / "to/a (2).png");
+    EXPECT_EQ(copyToNewFile(tree / "from/a.png", tree / "to/a.png", {}).path,
+              tree / "to/a (2).png");
     EXPECT_EQ(tree.Read("to/a.png"), "mine");
 
     struct Case {
@@ -247,8 +247,9 @@ TEST(copyToNewFile, FailuresSayWhyAndATakenNameGetsAFreeOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<FileError> error;
-        EXPECT_FALSE(copyToNewFile(c.source, c.target, {}, &error));
+        const FileOutcome copied = copyToNewFile(c.source, c.target, {});
+        EXPECT_FALSE(copied.done());
+        const std::optional<FileError>& error = copied.error;
         ASSERT_TRUE(error);
         EXPECT_EQ(error->problem(), c.problem);
     }
