@@ -105,8 +105,24 @@ void AppController::startUp() {
     reporter_->start();
 }
 
-void AppController::bringBack() {
-    commands_->bringBarBack();
+void AppController::carryOut(BarCommand command) {
+    switch (command) {
+    case BarCommand::Show:
+        commands_->bringBarBack();
+        break;
+    case BarCommand::Hide:
+        commands_->hideBar();
+        break;
+    case BarCommand::Toggle:
+        if (bar_->isVisible())
+            commands_->hideBar();
+        else
+            commands_->bringBarBack();
+        break;
+    case BarCommand::Quit:
+        runReportingErrors([this] { commands_->exitProgram(); });
+        break;
+    }
 }
 
 void AppController::askUpdateQuestion() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppPaths.h"
+#include "app/BarCommand.h"
 
 #include <QObject>
 #include <QTimer>
@@ -34,8 +35,8 @@ public:
     ~AppController() override;
 
     FloatingBar& bar() const { return *bar_; }
-    // A second start of the program asked for the bar.
-    void bringBack();
+    // A later start of the program asked the bar for `command`.
+    void carryOut(BarCommand command);
 
 private:
     // The first start of an installed program fills an empty library with the starter one.

@@ -14,19 +14,31 @@ QString usage() {
                           "启动表情工具条；再次启动时显示已运行的工具条。\n"
                           "\n"
                           "选项：\n"
+                          "  --show         显示已运行的工具条（没有运行时启动它）\n"
+                          "  --hide         隐藏已运行的工具条\n"
+                          "  --toggle       显示或隐藏已运行的工具条（没有运行时启动它）\n"
+                          "  --quit         退出已运行的 Jolvex\n"
                           "  -h, --help     显示这段说明\n"
                           "  -v, --version  显示版本\n");
 }
 } // namespace
 
-std::optional<int> answerCommandLine(const QStringList& arguments, QTextStream& output,
-                                     QTextStream& errors) {
+CommandLineAnswer answerCommandLine(const QStringList& arguments, QTextStream& output,
+                                    QTextStream& errors) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     parser.addOption(help);
     parser.addOption(version);
+    const std::pair<BarCommand, QCommandLineOption> barCommands[] = {
+        {BarCommand::Show, QCommandLineOption(QStringLiteral("show"))},
+        {BarCommand::Hide, QCommandLineOption(QStringLiteral("hide"))},
+        {BarCommand::Toggle, QCommandLineOption(QStringLiteral("toggle"))},
+        {BarCommand::Quit, QCommandLineOption(QStringLiteral("quit"))},
+    };
+    for (const auto& [command, option] : barCommands)
+        parser.addOption(option);
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         const QString option = unknown.isEmpty() ? QString() : unknown.first();
@@ -34,23 +46,37 @@ std::optional<int> answerCommandLine(const QStringList& arguments, QTextStream& 
                       .arg(option.size() == 1 ? QLatin1Char('-') + option
                                               : QStringLiteral("--") + option);
         errors.flush();
-        return kUsageError;
+        return {kUsageError};
     }
     if (parser.isSet(help)) {
         output << usage();
         output.flush();
-        return 0;
+        return {0};
     }
     if (parser.isSet(version)) {
         output << QStringLiteral("Jolvex %1\n").arg(QString::fromLatin1(ProgramVersion));
         output.flush();
-        return 0;
+        return {0};
     }
     if (!parser.positionalArguments().isEmpty()) {
         errors << QStringLiteral("jolvex：多余的参数“%1”。用 jolvex --help 查看用法。\n")
                       .arg(parser.positionalArguments().first());
         errors.flush();
-        return kUsageError;
+        return {kUsageError};
     }
-    return std::nullopt;
+    CommandLineAnswer answer;
+    QStringList given;
+    for (const auto& [command, option] : barCommands) {
+        if (!parser.isSet(option))
+            continue;
+        answer.command = command;
+        given << QStringLiteral("--") + option.names().first();
+    }
+    if (given.size() > 1) {
+        errors << QStringLiteral("jolvex：%1 不能同时使用。用 jolvex --help 查看用法。\n")
+                      .arg(given.join(QStringLiteral("、")));
+        errors.flush();
+        return {kUsageError};
+    }
+    return answer;
 }

@@ -12,7 +12,8 @@
 
 namespace {
 // What each side says: the caller asks, a running Jolvex answers.
-const QByteArray kRequest = "jolvex show\n";
+// A request is "jolvex <command>\n"; earlier versions know "jolvex show\n" alone.
+const QByteArray kRequestStart = "jolvex ";
 const QByteArray kAnswer = "jolvex ok\n";
 constexpr int kConnectMs = 1000;
 constexpr int kAnswerMs = 3000;
@@ -72,7 +73,7 @@ void SingleInstance::sweepOldSockets(const QProcessEnvironment& environment) {
     }
 }
 
-SingleInstance::SingleInstance(const QString& libraryFolder,
+SingleInstance::SingleInstance(const QString& libraryFolder, BarCommand command,
                                const QProcessEnvironment& environment) {
     const QString path = socketPath(libraryFolder, environment);
     if (path.isEmpty()) {
@@ -80,7 +81,7 @@ SingleInstance::SingleInstance(const QString& libraryFolder,
         qCWarning(lcFiles) << "no private folder for the single-instance socket";
         return;
     }
-    if (askRunningProgram(path)) {
+    if (askRunningProgram(path, command)) {
         first_ = false;
         return;
     }
@@ -89,12 +90,12 @@ SingleInstance::SingleInstance(const QString& libraryFolder,
     listen(path);
 }
 
-bool SingleInstance::askRunningProgram(const QString& path) {
+bool SingleInstance::askRunningProgram(const QString& path, BarCommand command) {
     QLocalSocket other;
     other.connectToServer(path);
     if (!other.waitForConnected(kConnectMs))
         return false; // nobody listens: a socket left by a program that ended is taken over
-    other.write(kRequest);
+    other.write(kRequestStart + barCommandWord(command) + '\n');
     if (!other.waitForBytesWritten(kConnectMs))
         return false;
     QByteArray answer;
@@ -128,10 +129,15 @@ void SingleInstance::listen(const QString& path) {
 void SingleInstance::serve(QLocalSocket* socket) {
     if (!socket->canReadLine())
         return;
-    if (socket->readLine() == kRequest) {
+    const QByteArray line = socket->readLine();
+    const std::optional<BarCommand> command =
+        line.startsWith(kRequestStart) && line.endsWith('\n')
+            ? barCommandFromWord(line.mid(kRequestStart.size()).chopped(1))
+            : std::nullopt;
+    if (command) {
         socket->write(kAnswer);
         socket->flush();
-        emit calledBack();
+        emit commandReceived(*command);
     }
     socket->disconnectFromServer();
 }

@@ -183,6 +183,11 @@ void SystemCommands::setStartAtLogin(bool start) {
     replaceFileContents(paths_.autostartFile, autostartEntry(paths_.programFile));
 }
 
+void SystemCommands::hideBar() {
+    hideAction_->setChecked(true);
+    bar_.hide();
+}
+
 void SystemCommands::bringBarBack() {
     if (hideAction_->isChecked())
         setBarHidden(false);

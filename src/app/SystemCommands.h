@@ -44,6 +44,9 @@ public:
     QStringList topFolderNames() const;
     // A second start asked for the bar: shown if hidden, and put on top.
     void bringBarBack();
+    // A later start asked to hide the bar (`jolvex --hide`): hidden with the "隐藏窗口" check
+    // mark, without the word on how it comes back, which whoever asked knows.
+    void hideBar();
 
     // Writes the bar's place into Options.ini. Throws FileError when it cannot be written.
     void saveBarPlace();

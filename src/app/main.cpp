@@ -11,14 +11,16 @@
 #include <QTranslator>
 
 int main(int argc, char** argv) {
+    CommandLineAnswer asked;
     {
         QStringList arguments;
         for (int i = 0; i < argc; ++i)
             arguments << QString::fromLocal8Bit(argv[i]);
         QTextStream output(stdout);
         QTextStream errors(stderr);
-        if (const std::optional<int> exitCode = answerCommandLine(arguments, output, errors))
-            return *exitCode;
+        asked = answerCommandLine(arguments, output, errors);
+        if (asked.exitCode)
+            return *asked.exitCode;
     }
     preparePlatformProcess();
 
@@ -34,12 +36,17 @@ int main(int argc, char** argv) {
 
     const AppPaths paths = AppPaths::locate(QCoreApplication::applicationFilePath());
     keepQtSettingsBesideOptions(paths);
-    // A second start for the same library brings the running bar back and ends.
-    SingleInstance instance(paths.dataDir);
+    // A second start for the same library tells the running one what it was started for (by
+    // default: bring the bar back) and ends.
+    SingleInstance instance(paths.dataDir, asked.command);
     if (!instance.isFirst())
         return 0;
+    if (asked.command == BarCommand::Hide || asked.command == BarCommand::Quit) {
+        QTextStream(stderr) << QStringLiteral("jolvex：没有正在运行的 Jolvex。\n");
+        return 1;
+    }
     AppController controller(paths);
-    QObject::connect(&instance, &SingleInstance::calledBack, &controller,
-                     [&controller] { controller.bringBack(); });
+    QObject::connect(&instance, &SingleInstance::commandReceived, &controller,
+                     &AppController::carryOut);
     return QApplication::exec();
 }

@@ -372,6 +372,45 @@ TEST_F(PopupTest, ImportingAPackageAddsALabelWithTheRenamedPictures) {
 } // namespace
 
 namespace {
+// `jolvex --hide`, `--toggle` and `--quit` are told to the running program, each start
+// ending at once; with nothing running, --quit says so and fails.
+TEST_F(PopupTest, CommandsForTheRunningBarHideShowAndEndIt) {
+    const auto run = [&](const QString& option, int* exitCode, QString* errors = nullptr) {
+        QProcess start;
+        QProcessEnvironment environment = session.Environment();
+        environment.insert("XDG_CONFIG_HOME", jolvex.ConfigHome());
+        environment.insert("HOME", jolvex.Folder() + "/home");
+        start.setProcessEnvironment(environment);
+        start.start(jolvex.Folder() + "/jolvex", {option});
+        if (!start.waitForFinished(10000))
+            return false;
+        *exitCode = start.exitCode();
+        if (errors)
+            *errors = QString::fromUtf8(start.readAllStandardError());
+        return true;
+    };
+    int exitCode = -1;
+    ASSERT_TRUE(run("--hide", &exitCode)) << "the start for --hide did not end";
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(session.WaitForNoWindow("^Jolvex 1\\.3$")) << "the bar is still shown";
+    EXPECT_TRUE(session.FindWindows("^Jolvex$").isEmpty()) << "no word on how it comes back";
+
+    ASSERT_TRUE(run("--toggle", &exitCode));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_FALSE(jolvex.WaitForBar(5000).isEmpty()) << "--toggle did not show the hidden bar";
+
+    ASSERT_TRUE(run("--quit", &exitCode));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(jolvex.WaitForExit(10000)) << "the program did not end";
+    EXPECT_TRUE(jolvex.EndedCleanly()) << jolvex.Output().toStdString();
+    EXPECT_TRUE(QFile::exists(jolvex.Folder() + "/Options.ini")) << "ended as 退出 ends it";
+
+    QString errors;
+    ASSERT_TRUE(run("--quit", &exitCode, &errors));
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_TRUE(errors.contains(QString::fromUtf8("没有正在运行的 Jolvex"))) << errors.toStdString();
+}
+
 TEST_F(PopupTest, ASecondStartBringsTheHiddenBarBackAndEnds) {
     session.Click(labels[0].center());
     ASSERT_TRUE(WaitForPopups(1));

@@ -25,9 +25,9 @@ protected:
     }
     // Whether a start for `library` would run, asked from another thread as another process
     // would (the blocking wait for an answer must not stop this thread's event loop).
-    bool StartsAsFirst(const QString& library) {
+    bool StartsAsFirst(const QString& library, BarCommand command = BarCommand::Show) {
         std::future<bool> first = std::async(std::launch::async, [&] {
-            SingleInstance instance(library, environment);
+            SingleInstance instance(library, command, environment);
             return instance.isFirst();
         });
         EXPECT_TRUE(QTest::qWaitFor(
@@ -41,16 +41,59 @@ protected:
     QProcessEnvironment environment;
 };
 
-TEST_F(SingleInstanceTest, ASecondStartForTheSameLibraryCallsTheFirstBack) {
-    SingleInstance first("/home/u/数据", environment);
+TEST_F(SingleInstanceTest, ASecondStartForTheSameLibraryTellsTheFirstItsCommand) {
+    SingleInstance first("/home/u/数据", BarCommand::Show, environment);
     ASSERT_TRUE(first.isFirst());
     EXPECT_TRUE(SingleInstance::socketPath("/home/u/数据", environment)
                     .startsWith(runtime.Path() + "/jolvex-"));
-    int calls = 0;
-    QObject::connect(&first, &SingleInstance::calledBack, [&] { ++calls; });
-    EXPECT_FALSE(StartsAsFirst("/home/u/数据"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return calls == 1; }, 5000));
+    QList<BarCommand> received;
+    QObject::connect(&first, &SingleInstance::commandReceived,
+                     [&](BarCommand command) { received << command; });
+    const QList<BarCommand> sent{BarCommand::Show, BarCommand::Hide, BarCommand::Toggle,
+                                 BarCommand::Quit};
+    for (BarCommand command : sent)
+        EXPECT_FALSE(StartsAsFirst("/home/u/数据", command));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received.size() == sent.size(); }, 5000));
+    EXPECT_EQ(received, sent);
     EXPECT_TRUE(StartsAsFirst("/home/u/other")) << "another library runs beside it";
+}
+
+// What earlier versions send is understood; a word that names no command gets no answer, and
+// the start that sent it runs on its own.
+TEST_F(SingleInstanceTest, OnlyTheKnownRequestsAreAnswered) {
+    SingleInstance first("/lib", BarCommand::Show, environment);
+    ASSERT_TRUE(first.isFirst());
+    QList<BarCommand> received;
+    QObject::connect(&first, &SingleInstance::commandReceived,
+                     [&](BarCommand command) { received << command; });
+    const QString path = SingleInstance::socketPath("/lib", environment);
+    for (const QByteArray& request : {QByteArray("jolvex show\n"), QByteArray("jolvex jump\n"),
+                                      QByteArray("jolvex quit"), QByteArray("show\n")}) {
+        // Asked from another thread, as another process would: this thread's event loop
+        // serves the request meanwhile. The server ends every connection it answers; one it
+        // cannot read a line from stays open until the caller gives up.
+        std::future<QByteArray> answer = std::async(std::launch::async, [&] {
+            QLocalSocket socket;
+            socket.connectToServer(path);
+            if (!socket.waitForConnected(3000))
+                return QByteArray("no connection");
+            socket.write(request);
+            socket.waitForBytesWritten(3000);
+            QByteArray read;
+            while (socket.state() == QLocalSocket::ConnectedState && socket.waitForReadyRead(1000))
+                read += socket.readAll();
+            return read + socket.readAll();
+        });
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            },
+            10000));
+        EXPECT_EQ(answer.get(),
+                  request == "jolvex show\n" ? QByteArray("jolvex ok\n") : QByteArray())
+            << request.constData();
+    }
+    EXPECT_EQ(received, QList<BarCommand>{BarCommand::Show});
 }
 
 // A socket file whose program ended without removing it: the file stays, nobody listens.
