@@ -116,7 +116,10 @@ TEST_F(IncomingDrop, OnTheEmptySpaceOrThePlaceholderTheyComeAtTheEnd) {
     ASSERT_TRUE(View().cell(0).placeholder);
     ASSERT_TRUE(DropAt(mime, View().cellRect(0).center()));
     ASSERT_TRUE(WaitForCopies());
-    // The popup shows the picture at once, so its thumbnail may be made meanwhile.
+    // The popup shows the picture at once, so its thumbnail is being made meanwhile: the
+    // folder is looked at once that is done (while the thumbnail is written, its file is
+    // there under a temporary name).
+    ASSERT_TRUE(WaitForThumbnails());
     QStringList names = library.Names("空的");
     names.removeAll("a.png.thb");
     EXPECT_EQ(names, QStringList({"Order.ini", "a.png"}));
