@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstddef>
+
+// The Mandarin readings of the Han characters, made at build time from the Unicode Han
+// database (tools/make-pinyin-table.cpp): sorted by code point, each character's readings
+// without tones, ü as v, separated by spaces.
+struct PinyinTableEntry {
+    char32_t codePoint;
+    const char* readings;
+};
+extern const PinyinTableEntry PinyinTable[];
+extern const std::size_t PinyinTableSize;
