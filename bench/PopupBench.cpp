@@ -122,8 +122,7 @@ void OpenPopup(benchmark::State& state, Thumbnails thumbnails) {
         if (thumbnails == Thumbnails::FromFilesAllPainted && world->loader.busy()) {
             while (world->loader.busy()) {
                 QEventLoop wait;
-                QObject::connect(&world->loader, &ThumbnailLoader::ready, &wait,
-                                 &QEventLoop::quit);
+                QObject::connect(&world->loader, &ThumbnailLoader::ready, &wait, &QEventLoop::quit);
                 QTimer::singleShot(50, &wait, &QEventLoop::quit);
                 wait.exec();
             }

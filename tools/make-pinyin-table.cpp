@@ -52,7 +52,8 @@ int main() {
         for (std::string word; words >> word;) {
             // kXHC1983 and kTGHZ2013 give "page.position:reading".
             const size_t colon = word.rfind(':');
-            const std::string reading = plain(colon == std::string::npos ? word : word.substr(colon + 1));
+            const std::string reading =
+                plain(colon == std::string::npos ? word : word.substr(colon + 1));
             if (!reading.empty())
                 readings[point].insert(reading);
         }
@@ -61,16 +62,18 @@ int main() {
         std::cerr << "make-pinyin-table: no readings in the input\n";
         return 1;
     }
-    std::cout << "// Made by tools/make-pinyin-table.cpp from the Unicode Han database; do not edit.\n"
-                 "#include \"search/PinyinTable.h\"\n\n"
-                 "const PinyinTableEntry PinyinTable[] = {\n";
+    std::cout
+        << "// Made by tools/make-pinyin-table.cpp from the Unicode Han database; do not edit.\n"
+           "#include \"search/PinyinTable.h\"\n\n"
+           "const PinyinTableEntry PinyinTable[] = {\n";
     for (const auto& [point, set] : readings) {
         std::string joined;
         for (const std::string& reading : set)
             joined += (joined.empty() ? "" : " ") + reading;
-        std::cout << "    {0x" << std::hex << std::uppercase << point << std::dec << ", \"" << joined
-                  << "\"},\n";
+        std::cout << "    {0x" << std::hex << std::uppercase << point << std::dec << ", \""
+                  << joined << "\"},\n";
     }
-    std::cout << "};\n\nconst std::size_t PinyinTableSize = sizeof(PinyinTable) / sizeof(PinyinTable[0]);\n";
+    std::cout << "};\n\nconst std::size_t PinyinTableSize = sizeof(PinyinTable) / "
+                 "sizeof(PinyinTable[0]);\n";
     return 0;
 }

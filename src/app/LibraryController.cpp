@@ -90,7 +90,7 @@ void LibraryController::move(const QString& source, const QString& folderPath,
     // move whose order file could not follow is told too; the move stands.
     if (dropped.error)
         reportErrorLater(QStringLiteral("拖放 \"%1\" 时出现错误。\n%2")
-                        .arg(nodeName(source), errorText(*dropped.error)));
+                             .arg(nodeName(source), errorText(*dropped.error)));
 }
 
 void LibraryController::copyIn(const DroppedData& data, const QString& folderPath,
@@ -115,7 +115,7 @@ void LibraryController::copyIn(const DroppedData& data, const QString& folderPat
 }
 
 void LibraryController::addDroppedPicture(const DroppedData& data, const QString& folderPath,
-                                     const QString& caption, const QString& beforeName) {
+                                          const QString& caption, const QString& beforeName) {
     CopyInReport report;
     if (data.pictureBytes.isEmpty()) {
         report.refused << (data.pictureAddress.isEmpty() ? QStringLiteral("?")
@@ -189,7 +189,8 @@ void LibraryController::pasteInto(const QString& folderPath) {
 }
 
 void LibraryController::makeFolder(const QString& folderPath) {
-    const FileOutcome made = makeNewFolder(folderPath + PathSeparator + QStringLiteral("新建文件夹"));
+    const FileOutcome made =
+        makeNewFolder(folderPath + PathSeparator + QStringLiteral("新建文件夹"));
     if (!made.done())
         reportErrorLater(failureText(QStringLiteral("无法新建文件夹。"), made.error));
     library_.noteFolderWritten(folderPath);
@@ -240,13 +241,12 @@ void LibraryController::moveToTrash(const QString& path) {
     const QString caption = captionOf(path);
     LibraryNode scanned(QString(), folderPath, NodeKind::Folder);
     LibraryNode* folder = library_.loadedFolder(folderPath);
-    const FileOutcome trashed = ::moveToTrash(folder ? folder : &scanned, path, trashFolder_,
-                                              QDateTime::currentDateTime());
+    const FileOutcome trashed =
+        ::moveToTrash(folder ? folder : &scanned, path, trashFolder_, QDateTime::currentDateTime());
     if (!trashed.done() || trashed.error)
-        reportErrorLater(failureText(trashed.done()
-                                    ? QString()
-                                    : QStringLiteral("无法把 \"%1\" 移到回收站。").arg(caption),
-                                trashed.error));
+        reportErrorLater(failureText(
+            trashed.done() ? QString() : QStringLiteral("无法把 \"%1\" 移到回收站。").arg(caption),
+            trashed.error));
     if (trashed.done())
         thumbnails_.forget(path);
     library_.noteFolderWritten(folderPath);
@@ -257,7 +257,7 @@ void LibraryController::showInFolder(const QString& path) {
     const QString folder = parentFolder(path);
     platform_.desktop().showInFileManager(path, [folder] {
         reportErrorLater(QStringLiteral("无法打开文件夹 \"%1\"：没有可以打开它的文件管理器。")
-                        .arg(QDir::toNativeSeparators(folder)));
+                             .arg(QDir::toNativeSeparators(folder)));
     });
 }
 
@@ -283,7 +283,7 @@ void LibraryController::tell(const QString& text) {
 }
 
 void LibraryController::reportCopyIn(const QString& folderPath, const QString& caption,
-                                const CopyInReport& report, bool fromFiles) {
+                                     const CopyInReport& report, bool fromFiles) {
     library_.noteFolderWritten(folderPath);
     QStringList lines;
     if (report.error)

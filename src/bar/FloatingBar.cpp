@@ -23,8 +23,8 @@ constexpr int kSnapDistance = 16;
 
 FloatingBar::FloatingBar(WindowSystem& windows, Library& library, FolderPopup& popup,
                          PreviewWindow& preview, std::uint32_t windowTag, BarPlacement placement)
-    : windows_(windows), library_(library), popup_(popup), preview_(preview),
-      windowTag_(windowTag), placement_(placement) {
+    : windows_(windows), library_(library), popup_(popup), preview_(preview), windowTag_(windowTag),
+      placement_(placement) {
     setWindowTitle(programTitle());
     windows_.makeNonActivatingWindow(this, WindowRole::Bar);
     connect(&library_, &Library::topFoldersReloaded, this, &FloatingBar::rebuildLabels);

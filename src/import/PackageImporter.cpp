@@ -100,7 +100,8 @@ void PackageImporter::start(const QString& package, const QString& folder, Finis
     const QString extension = extractExtension(packageName_);
     installation_ = sameText(extension, QStringLiteral(".eip"));
     const auto endSoon = [this](Outcome outcome) {
-        QMetaObject::invokeMethod(this, [this, outcome] { end(outcome); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { end(outcome); }, Qt::QueuedConnection);
     };
     if (!installation_ && !sameText(extension, QStringLiteral(".eif"))) {
         endSoon(Outcome::Nothing);
@@ -127,8 +128,7 @@ void PackageImporter::start(const QString& package, const QString& folder, Finis
     extraction_ = std::make_unique<SevenZipExtraction>(
         [this](int percent) { busy_->show(percent); },
         [this](const ExtractResult& result) { extracted(result); });
-    extraction_->start(sevenZip, package, work_->filePath(QStringLiteral("unpacked")),
-                       exclusions);
+    extraction_->start(sevenZip, package, work_->filePath(QStringLiteral("unpacked")), exclusions);
 }
 
 void PackageImporter::extracted(const ExtractResult& result) {
@@ -156,9 +156,8 @@ void PackageImporter::settle() {
         }
     }
     // What was unpacked goes into the library also when tidying it failed: nothing is lost.
-    const QString stem =
-        fitEntryName(packageName_.left(packageName_.lastIndexOf(u'.')), true,
-                     QStringLiteral("表情包"));
+    const QString stem = fitEntryName(packageName_.left(packageName_.lastIndexOf(u'.')), true,
+                                      QStringLiteral("表情包"));
     if (!pathExists(unpacked))
         forceDirectories(unpacked); // an empty package still makes its folder
     const FileOutcome moved = moveNoReplace(unpacked, folder_ + PathSeparator + stem);

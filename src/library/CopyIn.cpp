@@ -257,8 +257,8 @@ CopyInReport writePictureFile(const QByteArray& bytes, const QString& name,
         report.refused << name;
         return report;
     }
-    const FileOutcome written = writeNewFile(folderPath + PathSeparator + fitPictureName(name, kind),
-                                             png.isEmpty() ? bytes : png);
+    const FileOutcome written = writeNewFile(
+        folderPath + PathSeparator + fitPictureName(name, kind), png.isEmpty() ? bytes : png);
     if (written.done())
         report.added << nodeName(written.path);
     report.error = written.error;

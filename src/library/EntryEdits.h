@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QString>
 
-
 class LibraryNode;
 
 // Changes to one entry of a folder, made from the popups' own menu. None replaces anything,

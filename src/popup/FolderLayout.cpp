@@ -13,8 +13,7 @@ constexpr int kSeparatorHeight = 5;
 constexpr int kCaptionMargins = 54; // the gutter picture, the gaps and the submenu arrow
 constexpr int kPictureRowMargins = 4;
 
-int widthFor(const std::vector<PopupCell>& cells, const CaptionWidth& captionWidth,
-             int maxWidth) {
+int widthFor(const std::vector<PopupCell>& cells, const CaptionWidth& captionWidth, int maxWidth) {
     int width = 0;
     for (size_t i = 0; i < cells.size();) {
         const PopupCell& cell = cells[i];

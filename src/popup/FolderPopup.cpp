@@ -16,8 +16,8 @@
 #include "ui/ScreenMetrics.h"
 #include "ui/Theme.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QPainter>
 
 namespace {

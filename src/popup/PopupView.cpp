@@ -470,9 +470,10 @@ void PopupView::dropEvent(QDropEvent* event) {
         // What other programs offer differs from one to the next: worth a line when asked for.
         qCInfo(lcFiles) << "a drop from another program offers" << event->mimeData()->formats();
         emit incomingDropRequested(
-            readDroppedData(
-                *event->mimeData(),
-                [this](const QString& path) { return context_.platform.clipboard().offerDirectSave(path); }),
+            readDroppedData(*event->mimeData(),
+                            [this](const QString& path) {
+                                return context_.platform.clipboard().offerDirectSave(path);
+                            }),
             *index);
         return;
     }

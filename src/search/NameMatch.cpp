@@ -74,7 +74,8 @@ std::optional<int> MatchableName::matchFrom(const std::u32string& query, size_t 
             consider(query.size() - at, kReadingStart);
         // The initial: its first letter, or zh, ch, sh.
         const qsizetype initial =
-            reading.size() > 1 && reading[1] == 'h' && QByteArray("zcs").contains(reading[0]) ? 2 : 1;
+            reading.size() > 1 && reading[1] == 'h' && QByteArray("zcs").contains(reading[0]) ? 2
+                                                                                              : 1;
         if (startsWith(query, at, reading.left(initial)))
             consider(static_cast<size_t>(initial), kInitial);
         if (initial == 2 && startsWith(query, at, reading.left(1)))

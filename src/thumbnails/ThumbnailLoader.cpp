@@ -56,8 +56,8 @@ QImage ThumbnailLoader::thumbnail(const QString& path, int side) {
                 return; // cancelled after all
             lowerCurrentThreadPriority();
             // A file found damaged is made again from the picture.
-            const QImage thumbnail = onDisk ? cache_.thumbnail(path, side)
-                                            : cache_.makeFile(path, pictureTime, side);
+            const QImage thumbnail =
+                onDisk ? cache_.thumbnail(path, side) : cache_.makeFile(path, pictureTime, side);
             QMetaObject::invokeMethod(
                 this,
                 [this, key, path, pictureTime, thumbnail, generation] {

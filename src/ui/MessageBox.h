@@ -34,30 +34,28 @@ void showErrorReport(const QString& message);
 // a nested event loop from their handlers, and for whatever a drag or a drop found.
 void reportErrorLater(const QString& message);
 
-// Runs `handler`; an exception that leaves it is reported instead of crossing the event loop.
-// Returns false when it was.
-template <typename Handler> bool runReportingErrors(Handler&& handler) {
+// Runs `handler`; an exception that leaves it is given to `report` as the sentence the user
+// reads, instead of crossing the event loop. Returns false when it was.
+template <typename Handler, typename Report>
+bool runReportingErrorsTo(Handler&& handler, Report&& report) {
     try {
         std::forward<Handler>(handler)();
         return true;
     } catch (const std::exception& error) {
-        showErrorReport(errorText(error));
+        report(errorText(error));
     } catch (...) {
-        showErrorReport(QStringLiteral("未知错误。"));
+        report(QStringLiteral("未知错误。"));
     }
     return false;
 }
 
-// runReportingErrors for views: the report comes once the event handler has returned
-// (reportErrorLater), so the view goes on at once with what it has.
+// Reports at once (showErrorReport).
+template <typename Handler> bool runReportingErrors(Handler&& handler) {
+    return runReportingErrorsTo(std::forward<Handler>(handler), showErrorReport);
+}
+
+// For views: the report comes once the event handler has returned (reportErrorLater), so the
+// view goes on at once with what it has.
 template <typename Handler> bool runReportingErrorsLater(Handler&& handler) {
-    try {
-        std::forward<Handler>(handler)();
-        return true;
-    } catch (const std::exception& error) {
-        reportErrorLater(errorText(error));
-    } catch (...) {
-        reportErrorLater(QStringLiteral("未知错误。"));
-    }
-    return false;
+    return runReportingErrorsTo(std::forward<Handler>(handler), reportErrorLater);
 }

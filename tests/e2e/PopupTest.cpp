@@ -408,7 +408,8 @@ TEST_F(PopupTest, CommandsForTheRunningBarHideShowAndEndIt) {
     QString errors;
     ASSERT_TRUE(run("--quit", &exitCode, &errors));
     EXPECT_EQ(exitCode, 1);
-    EXPECT_TRUE(errors.contains(QString::fromUtf8("没有正在运行的 Jolvex"))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QString::fromUtf8("没有正在运行的 Jolvex")))
+        << errors.toStdString();
 }
 
 TEST_F(PopupTest, ASecondStartBringsTheHiddenBarBackAndEnds) {

@@ -7,9 +7,9 @@
 #include "library/FolderScan.h"
 #include "library/Library.h"
 #include "platform/windowing/Platform.h"
-#include "popup/EntryMenu.h"
 #include "popup/CellPainter.h"
 #include "popup/DragSession.h"
+#include "popup/EntryMenu.h"
 #include "popup/FolderPopup.h"
 #include "popup/PopupContext.h"
 #include "popup/PopupView.h"
@@ -43,8 +43,8 @@ protected:
         context = std::unique_ptr<PopupContext>(
             new PopupContext{*platform, *nodes, *loader, *preview, drag, 0x40000001});
         menu = std::make_unique<FolderPopup>(*context);
-        bar = std::make_unique<FloatingBar>(platform->windows(), *nodes, *menu, *preview, context->windowTag,
-                                            BarPlacement{});
+        bar = std::make_unique<FloatingBar>(platform->windows(), *nodes, *menu, *preview,
+                                            context->windowTag, BarPlacement{});
         commands = std::make_unique<SystemCommands>(
             AppPaths::forProgramFolder(library.Path(), UserEnvironment()), *nodes, *bar);
         notice = std::make_unique<BarNotice>(platform->windows());

@@ -85,9 +85,7 @@ TEST_F(SingleInstanceTest, OnlyTheKnownRequestsAreAnswered) {
             return read + socket.readAll();
         });
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-            },
+            [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
             10000));
         EXPECT_EQ(answer.get(),
                   request == "jolvex show\n" ? QByteArray("jolvex ok\n") : QByteArray())

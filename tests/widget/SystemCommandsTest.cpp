@@ -8,8 +8,8 @@
 #include "platform/FileSystem.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QEventLoop>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 

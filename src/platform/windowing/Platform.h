@@ -4,8 +4,8 @@
 // It comes in parts, each an interface with a Qt-only implementation: the windows and the
 // pointer (WindowSystem), synthetic input (InputInjection), the clipboard with the direct save
 // of drops (Clipboard), and the desktop's file manager (Desktop). A backend (x11/, which uses
-// portal/ and wayland/ on a Wayland session) implements them over its window system. Whoever makes the platform owns
-// it and passes it, or the part a class needs, to the windows.
+// portal/ and wayland/ on a Wayland session) implements them over its window system. Whoever makes
+// the platform owns it and passes it, or the part a class needs, to the windows.
 
 #include "platform/windowing/Clipboard.h"
 #include "platform/windowing/Desktop.h"
@@ -18,8 +18,8 @@ class Platform {
 public:
     Platform(std::unique_ptr<WindowSystem> windows, std::unique_ptr<InputInjection> input,
              std::unique_ptr<Clipboard> clipboard, std::unique_ptr<Desktop> desktop)
-        : windows_(std::move(windows)), input_(std::move(input)),
-          clipboard_(std::move(clipboard)), desktop_(std::move(desktop)) {}
+        : windows_(std::move(windows)), input_(std::move(input)), clipboard_(std::move(clipboard)),
+          desktop_(std::move(desktop)) {}
 
     WindowSystem& windows() const { return *windows_; }
     InputInjection& input() const { return *input_; }

@@ -51,8 +51,7 @@ void QtWindowSystem::beep() {
 }
 
 std::unique_ptr<Platform> createQtOnlyPlatform() {
-    return std::make_unique<Platform>(std::make_unique<QtWindowSystem>(),
-                                      std::make_unique<QtInputInjection>(),
-                                      std::make_unique<QtClipboard>(),
-                                      std::make_unique<QtDesktop>());
+    return std::make_unique<Platform>(
+        std::make_unique<QtWindowSystem>(), std::make_unique<QtInputInjection>(),
+        std::make_unique<QtClipboard>(), std::make_unique<QtDesktop>());
 }

@@ -54,6 +54,7 @@ void PortalPasteShortcut::sendPending() {
         return;
     pending_ = false;
     qCDebug(lcX11) << "Ctrl+V through the portal" << sinceTaken_.elapsed()
-                   << "ms after the clipboard was taken" << (targetsSeen_ ? "" : "(no request seen)");
+                   << "ms after the clipboard was taken"
+                   << (targetsSeen_ ? "" : "(no request seen)");
     portal_.sendCtrlV();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/windowing/x11/ClipboardTargetsWatch.h"
 #include "platform/windowing/portal/RemoteDesktopPortal.h"
+#include "platform/windowing/x11/ClipboardTargetsWatch.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -31,8 +31,7 @@ std::unique_ptr<Platform> createNativePlatform() {
     if (!x11 || !x11->display())
         return createQtOnlyPlatform();
     auto session = std::make_shared<X11Session>(x11->display(), x11->connection());
-    return std::make_unique<Platform>(std::make_unique<X11WindowSystem>(session),
-                                      std::make_unique<X11InputInjection>(session),
-                                      std::make_unique<X11Clipboard>(session),
-                                      std::make_unique<FileManagerCall>());
+    return std::make_unique<Platform>(
+        std::make_unique<X11WindowSystem>(session), std::make_unique<X11InputInjection>(session),
+        std::make_unique<X11Clipboard>(session), std::make_unique<FileManagerCall>());
 }

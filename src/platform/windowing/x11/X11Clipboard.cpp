@@ -70,13 +70,15 @@ void X11Clipboard::setX11Clipboard(std::unique_ptr<QMimeData> data) {
     PortalPasteShortcut* portalPaste = session_->portalPaste();
     if (data->hasFormat(kUriList)) {
         if (!clipboardOwner_) {
-            clipboardOwner_ = std::make_unique<X11ClipboardOwner>(DisplayString(session_->display()));
+            clipboardOwner_ =
+                std::make_unique<X11ClipboardOwner>(DisplayString(session_->display()));
             if (portalPaste)
                 clipboardOwner_->setOnTargetsRequested(
                     [portalPaste] { portalPaste->targetsRequested(); });
         }
         if (!clipboardOwner_->works())
-            qCWarning(lcX11) << "no clipboard connection of our own: the file list goes out as text too";
+            qCWarning(lcX11)
+                << "no clipboard connection of our own: the file list goes out as text too";
         if (clipboardOwner_->works() &&
             clipboardOwner_->own(qvariant_cast<QImage>(data->imageData()), data->data(kUriList))) {
             if (portalPaste)

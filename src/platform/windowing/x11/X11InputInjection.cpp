@@ -64,8 +64,8 @@ unsigned char X11InputInjection::borrowKeyCode(unsigned long keysym) {
     int maxCode = 0;
     XDisplayKeycodes(display, &minCode, &maxCode);
     int perCode = 0;
-    KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(minCode),
-                                      maxCode - minCode + 1, &perCode);
+    KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(minCode), maxCode - minCode + 1,
+                                      &perCode);
     if (!map)
         return 0;
     KeyCode spare = 0;

@@ -38,9 +38,9 @@ X11Session::X11Session(Display* display, xcb_connection_t* connection)
     : display_(display), connection_(connection), onWayland_(isWaylandSession()) {
     if (!onWayland_)
         return;
-    portalPaste_ = std::make_unique<PortalPasteShortcut>(
-        XInternAtom(display_, "CLIPBOARD", False), XInternAtom(display_, "TARGETS", False),
-        settingsTokenStore());
+    portalPaste_ = std::make_unique<PortalPasteShortcut>(XInternAtom(display_, "CLIPBOARD", False),
+                                                         XInternAtom(display_, "TARGETS", False),
+                                                         settingsTokenStore());
     portalPaste_->prepare();
     wayland_ = WaylandConnection::open();
 }

@@ -150,8 +150,8 @@ std::uint32_t X11WindowSystem::readTag(Window window) {
     unsigned long after = 0;
     unsigned char* data = nullptr;
     std::uint32_t tag = 0;
-    if (XGetWindowProperty(session_->display(), window, tagAtom_, 0, 1, False, XA_CARDINAL,
-                           &type, &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(session_->display(), window, tagAtom_, 0, 1, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) == Success &&
         data && format == 32 && count == 1)
         tag = static_cast<std::uint32_t>(*reinterpret_cast<long*>(data));
     if (data)
