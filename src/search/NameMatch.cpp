@@ -34,8 +34,15 @@ MatchableName::MatchableName(const QString& name) {
         units_.push_back({c, pinyinReadings(c)});
 }
 
+std::u32string MatchableName::preparedQuery(const QString& query) {
+    return lowered(query.trimmed());
+}
+
 std::optional<int> MatchableName::match(const QString& query) const {
-    const std::u32string typed = lowered(query.trimmed());
+    return match(preparedQuery(query));
+}
+
+std::optional<int> MatchableName::match(const std::u32string& typed) const {
     if (typed.empty())
         return std::nullopt;
     std::optional<int> best;

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 // A name made ready for matching, worked out once per name: each character with what typing
@@ -19,6 +20,10 @@ public:
     // also by the start of a reading, which the user is still typing. So `nh` and `nihao` find
     // 你好, `xing` and `hang` find 行, `ni好` finds 你好.
     std::optional<int> match(const QString& query) const;
+    // The same for a query made ready once for many names (preparedQuery).
+    std::optional<int> match(const std::u32string& prepared) const;
+    // The query as match() compares it: trimmed and lowered.
+    static std::u32string preparedQuery(const QString& query);
 
 private:
     struct Unit {
