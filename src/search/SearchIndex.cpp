@@ -81,20 +81,24 @@ void SearchIndex::startNext() {
         return;
     const QString folder = waiting_.takeFirst();
     auto listed = std::make_shared<Entries>();
-    worker_ = QThread::create([folder, listed] {
+    worker_.reset(QThread::create([folder, listed] {
         for (SearchItem& item : listSearchItems(folder)) {
             MatchableName name(item.caption);
             listed->push_back({std::move(item), std::move(name)});
         }
-    });
-    connect(worker_, &QThread::finished, this, [this, folder, listed] {
-        worker_->deleteLater();
-        worker_ = nullptr;
+    }));
+    // Told on this thread once the listing has ended: the thread is done with and goes here.
+    connect(worker_.get(), &QThread::finished, this, [this, folder, listed] {
+        // Taken before the thread goes: this call belongs to it.
+        const QString listedFolder = folder;
+        const std::shared_ptr<Entries> found = listed;
+        worker_->wait();
+        worker_.reset();
         // The folder's own entries and everything below it give way to what was found.
         std::erase_if(entries_,
-                      [&](const Entry& entry) { return isInside(entry.item.path, folder); });
-        entries_.insert(entries_.end(), std::make_move_iterator(listed->begin()),
-                        std::make_move_iterator(listed->end()));
+                      [&](const Entry& entry) { return isInside(entry.item.path, listedFolder); });
+        entries_.insert(entries_.end(), std::make_move_iterator(found->begin()),
+                        std::make_move_iterator(found->end()));
         ready_ = true;
         emit ready();
         startNext();

@@ -62,6 +62,6 @@ private:
     QString libraryFolder_;
     Entries entries_;
     bool ready_ = false;
-    QStringList waiting_; // folders to list, after the one under way
-    QThread* worker_ = nullptr;
+    QStringList waiting_;             // folders to list, after the one under way
+    std::unique_ptr<QThread> worker_; // the listing under way
 };
