@@ -62,18 +62,17 @@ int main() {
         std::cerr << "make-pinyin-table: no readings in the input\n";
         return 1;
     }
-    std::cout
-        << "// Made by tools/make-pinyin-table.cpp from the Unicode Han database; do not edit.\n"
-           "#include \"search/PinyinTable.h\"\n\n"
-           "const PinyinTableEntry PinyinTable[] = {\n";
+    std::cout << "// Made by tools/make-pinyin-table.cpp from the Unicode Han database; do not "
+                 "edit.\n#include \"search/PinyinTable.h\"\n\n"
+                 "std::span<const PinyinTableEntry> pinyinTable() {\n"
+                 "    static constexpr PinyinTableEntry entries[] = {\n";
     for (const auto& [point, set] : readings) {
         std::string joined;
         for (const std::string& reading : set)
             joined += (joined.empty() ? "" : " ") + reading;
-        std::cout << "    {0x" << std::hex << std::uppercase << point << std::dec << ", \""
+        std::cout << "        {0x" << std::hex << std::uppercase << point << std::dec << ", \""
                   << joined << "\"},\n";
     }
-    std::cout << "};\n\nconst std::size_t PinyinTableSize = sizeof(PinyinTable) / "
-                 "sizeof(PinyinTable[0]);\n";
+    std::cout << "    };\n    return entries;\n}\n";
     return 0;
 }

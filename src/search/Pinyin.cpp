@@ -5,11 +5,11 @@
 #include <algorithm>
 
 QByteArrayList pinyinReadings(char32_t character) {
-    const PinyinTableEntry* end = PinyinTable + PinyinTableSize;
-    const PinyinTableEntry* found = std::lower_bound(
-        PinyinTable, end, character,
+    const std::span<const PinyinTableEntry> table = pinyinTable();
+    const auto found = std::lower_bound(
+        table.begin(), table.end(), character,
         [](const PinyinTableEntry& entry, char32_t c) { return entry.codePoint < c; });
-    if (found == end || found->codePoint != character)
+    if (found == table.end() || found->codePoint != character)
         return {};
     return QByteArray(found->readings).split(' ');
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstddef>
+#include <span>
 
 // The Mandarin readings of the Han characters, made at build time from the Unicode Han
 // database (tools/make-pinyin-table.cpp): sorted by code point, each character's readings
@@ -9,5 +9,4 @@ struct PinyinTableEntry {
     char32_t codePoint;
     const char* readings;
 };
-extern const PinyinTableEntry PinyinTable[];
-extern const std::size_t PinyinTableSize;
+std::span<const PinyinTableEntry> pinyinTable();
