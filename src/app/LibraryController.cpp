@@ -68,9 +68,10 @@ void LibraryController::activate(const QString& path, NodeKind kind) {
 
 void LibraryController::move(const QString& source, const QString& folderPath,
                              const QString& targetPath) {
-    LibraryNode* folder = library_.loadedFolder(folderPath);
+    std::unique_ptr<LibraryNode> scanned;
+    LibraryNode* folder = readFolder(folderPath, scanned);
     if (!folder)
-        return; // dropped where no folder is shown any more
+        return; // the folder cannot be read: said once this request has returned
     LibraryNode* target = targetPath.isEmpty() ? nullptr : folder->childWithPath(targetPath);
     const DropOutcome dropped = dropEntry(source, folder, target);
     switch (dropped.result) {
@@ -167,13 +168,21 @@ void LibraryController::copyFinished(const WaitingCopy& copy, const CopyInReport
     startNextCopy();
 }
 
-void LibraryController::addSnippet(const QString& folderPath, const QString& text) {
-    LibraryNode scanned(QString(), folderPath, NodeKind::Folder);
+LibraryNode* LibraryController::readFolder(const QString& folderPath,
+                                           std::unique_ptr<LibraryNode>& scanned) {
     LibraryNode* folder = library_.loadedFolder(folderPath);
-    if (!folder) {
-        runReportingErrors([&] { loadFolderItems(&scanned); });
-        folder = &scanned;
-    }
+    if (folder)
+        return runReportingErrorsLater([&] { library_.loadFolder(folder); }) ? folder : nullptr;
+    scanned = std::make_unique<LibraryNode>(QString(), folderPath, NodeKind::Folder);
+    return runReportingErrorsLater([&] { loadFolderItems(scanned.get()); }) ? scanned.get()
+                                                                            : nullptr;
+}
+
+void LibraryController::addSnippet(const QString& folderPath, const QString& text) {
+    std::unique_ptr<LibraryNode> scanned;
+    LibraryNode* folder = readFolder(folderPath, scanned);
+    if (!folder)
+        return;
     reportCopyIn(folderPath, nodeName(folderPath), addSnippetFile(text, folder), false);
 }
 
@@ -239,10 +248,12 @@ void LibraryController::rename(const QString& path) {
 void LibraryController::moveToTrash(const QString& path) {
     const QString folderPath = parentFolder(path);
     const QString caption = captionOf(path);
-    LibraryNode scanned(QString(), folderPath, NodeKind::Folder);
-    LibraryNode* folder = library_.loadedFolder(folderPath);
+    std::unique_ptr<LibraryNode> scanned;
+    LibraryNode* folder = readFolder(folderPath, scanned);
+    if (!folder)
+        return; // its Order.ini is rewritten from its entries: never from entries not read
     const FileOutcome trashed =
-        ::moveToTrash(folder ? folder : &scanned, path, trashFolder_, QDateTime::currentDateTime());
+        ::moveToTrash(folder, path, trashFolder_, QDateTime::currentDateTime());
     if (!trashed.done() || trashed.error)
         reportErrorLater(failureText(
             trashed.done() ? QString() : QStringLiteral("无法把 \"%1\" 移到回收站。").arg(caption),

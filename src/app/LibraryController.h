@@ -85,6 +85,12 @@ private:
     void report(const QString& path, PasteResult result);
     // A picture that could not be pasted: the note beside the bar says why.
     void tellNotPasted(const QString& path, const std::exception_ptr& failure);
+    // The folder's node with its entries read: the library's (read now when it never was, or
+    // changed since), else one read for this request into `scanned`. Null when the folder
+    // cannot be read, which is said once the request has returned. A change rewrites the
+    // folder's Order.ini from these entries: a node whose entries were never read would empty
+    // it.
+    LibraryNode* readFolder(const QString& folderPath, std::unique_ptr<LibraryNode>& scanned);
     // The entry's caption as its popup shows it (a snippet without ".txt").
     QString captionOf(const QString& path) const;
 

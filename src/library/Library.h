@@ -59,7 +59,8 @@ public:
     void reloadTopFolders();
 
     // The node of the folder at `path` among those read so far (a top-level folder, or a
-    // folder inside one whose entries were read); null when none.
+    // folder inside one whose entries were read); null when none. Its own entries may not be
+    // read yet: loadFolder reads them.
     LibraryNode* loadedFolder(const QString& path) const;
     // This program just changed the folder at `path` (an entry written, moved, renamed or
     // trashed): folderWritten tells whoever shows it, at once.

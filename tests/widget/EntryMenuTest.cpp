@@ -219,6 +219,19 @@ TEST_F(EntryMenuTest, ShowInFolderFallsBackToOpeningTheFolder) {
     ASSERT_EQ(opened.urls.size(), 1);
     EXPECT_EQ(opened.urls.first(), QUrl::fromLocalFile(library / "表情"));
 }
+
+// A request for a folder that no popup has read (its popup went, the library reread its top
+// folders) still keeps the folder's Order.ini: the lines of the other entries stay.
+TEST_F(EntryMenuTest, TrashInAFolderNotReadKeepsTheOtherOrderLines) {
+    library.Write("其他/a.png", "A");
+    library.Write("其他/b.png", "B");
+    library.Write("其他/c.png", "C");
+    library.Write("其他/Order.ini", Utf16LeLines({"c.png", "a.png", "b.png"}));
+    nodes->reloadTopFolders(); // 其他 is a label now, its entries not read
+    actions->moveToTrash(library / "其他/a.png");
+    EXPECT_EQ(home.Read("data/Trash/files/a.png"), "A");
+    EXPECT_EQ(readTextLines(library / "其他/Order.ini"), QStringList({"c.png", "b.png"}));
+}
 } // namespace
 
 #include "EntryMenuTest.moc"
