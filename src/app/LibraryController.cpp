@@ -30,10 +30,6 @@ namespace {
 QString failureText(const QString& what, const std::optional<FileError>& error) {
     return error ? what + QLatin1Char('\n') + errorText(*error) : what;
 }
-
-QString parentFolder(const QString& path) {
-    return path.left(path.lastIndexOf(PathSeparator));
-}
 } // namespace
 
 LibraryController::LibraryController(Platform& platform, Library& library, FolderPopup& popup,
@@ -226,7 +222,7 @@ void LibraryController::rename(const QString& path) {
                 return;
             }
             // Scanned afresh: the folder may have changed while the dialog was open.
-            const QString folderPath = parentFolder(path);
+            const QString folderPath = folderOf(path);
             LibraryNode scanned(QString(), folderPath, NodeKind::Folder);
             runReportingErrors([&] { loadFolderItems(&scanned); });
             const FileOutcome renamed = renameEntry(&scanned, path, name);
@@ -246,7 +242,7 @@ void LibraryController::rename(const QString& path) {
 }
 
 void LibraryController::moveToTrash(const QString& path) {
-    const QString folderPath = parentFolder(path);
+    const QString folderPath = folderOf(path);
     const QString caption = captionOf(path);
     std::unique_ptr<LibraryNode> scanned;
     LibraryNode* folder = readFolder(folderPath, scanned);
@@ -265,7 +261,7 @@ void LibraryController::moveToTrash(const QString& path) {
 
 void LibraryController::showInFolder(const QString& path) {
     popup_.hide();
-    const QString folder = parentFolder(path);
+    const QString folder = folderOf(path);
     platform_.desktop().showInFileManager(path, [folder] {
         reportErrorLater(QStringLiteral("无法打开文件夹 \"%1\"：没有可以打开它的文件管理器。")
                              .arg(QDir::toNativeSeparators(folder)));
@@ -273,7 +269,7 @@ void LibraryController::showInFolder(const QString& path) {
 }
 
 QString LibraryController::captionOf(const QString& path) const {
-    if (const LibraryNode* folder = library_.loadedFolder(parentFolder(path)))
+    if (const LibraryNode* folder = library_.loadedFolder(folderOf(path)))
         if (const LibraryNode* entry = folder->childWithPath(path))
             return entry->caption();
     return nodeName(path);

@@ -93,7 +93,7 @@ FileOutcome moveNoReplace(const QString& from, const QString& target) {
 }
 
 FileOutcome writeNewFile(const QString& target, const QByteArray& bytes) {
-    const QString folder = target.left(target.lastIndexOf(PathSeparator));
+    const QString folder = folderOf(target);
     // Said of the file asked for, not of the one written aside.
     auto fail = [&](const FileError& failure) {
         return FileOutcome::failed(
@@ -118,7 +118,7 @@ FileOutcome writeNewFile(const QString& target, const QByteArray& bytes) {
 FileOutcome copyToNewFile(const QString& source, const QString& target,
                           const CopyProgress& progress) {
     constexpr qint64 kChunkBytes = 1 << 20;
-    const QString folder = target.left(target.lastIndexOf(PathSeparator));
+    const QString folder = folderOf(target);
     auto fail = [](FileProblem problem, const QString& path, int number) {
         return FileOutcome::failed(FileError(problem, QDir::cleanPath(path), number));
     };
@@ -174,7 +174,7 @@ FileOutcome copyToNewFile(const QString& source, const QString& target,
 }
 
 FileOutcome makeNewFolder(const QString& target) {
-    const QString folder = target.left(target.lastIndexOf(PathSeparator));
+    const QString folder = folderOf(target);
     if (!QFileInfo(folder).permission(QFile::WriteOwner)) // read-only, also for root
         return FileOutcome::failed(FileError(FileProblem::ReadOnlyFolder, QDir::cleanPath(target)));
     for (int n = 1; n <= MostNumberedNames; ++n) {

@@ -46,7 +46,7 @@ bool acceptsDrop(const QString& dragged, const LibraryNode* folder, const Librar
 }
 
 DropOutcome dropEntry(const QString& dragged, LibraryNode* folder, LibraryNode* target) {
-    const QString sourceFolder = dragged.left(dragged.lastIndexOf(PathSeparator));
+    const QString sourceFolder = folderOf(dragged);
     const QString name = nodeName(dragged);
     DropOutcome outcome;
     try {

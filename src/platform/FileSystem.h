@@ -20,6 +20,11 @@ inline constexpr char16_t PathSeparator = u'\\';
 inline constexpr char16_t PathSeparator = u'/';
 #endif
 
+// The folder that holds the file or folder at the full path `path`.
+inline QString folderOf(const QString& path) {
+    return path.left(path.lastIndexOf(PathSeparator));
+}
+
 // The file name of the program `base` on this platform ("7z", or "7z.exe" on Windows).
 inline QString executableFileName(const QString& base) {
 #ifdef _WIN32

@@ -6,7 +6,7 @@
 #include <QUrl>
 
 void QtDesktop::showInFileManager(const QString& path, std::function<void()> failed) {
-    if (!openFolder(path.left(path.lastIndexOf(PathSeparator))))
+    if (!openFolder(folderOf(path)))
         failed();
 }
 

@@ -8,7 +8,7 @@
 #include <QUrl>
 
 void FileManagerCall::showInFileManager(const QString& path, std::function<void()> failed) {
-    const QString folder = path.left(path.lastIndexOf(PathSeparator));
+    const QString folder = folderOf(path);
     auto openFolderInstead = [folder, failed] {
         if (!openFolder(folder))
             failed();
