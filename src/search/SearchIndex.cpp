@@ -99,7 +99,6 @@ void SearchIndex::startNext() {
                       [&](const Entry& entry) { return isInside(entry.item.path, listedFolder); });
         entries_.insert(entries_.end(), std::make_move_iterator(found->begin()),
                         std::make_move_iterator(found->end()));
-        ready_ = true;
         emit ready();
         startNext();
     });

@@ -38,7 +38,6 @@ public:
     // The folder at `path` changed (the library's watch or this program): its entries are
     // listed again, the rest stays.
     void folderChanged(const QString& path);
-    bool isReady() const { return ready_; }
     int size() const { return static_cast<int>(entries_.size()); }
 
     // The entries `query` finds, best first: those in `recent` first, in its order, then the
@@ -61,7 +60,6 @@ private:
 
     QString libraryFolder_;
     Entries entries_;
-    bool ready_ = false;
     QStringList waiting_;             // folders to list, after the one under way
     std::unique_ptr<QThread> worker_; // the listing under way
 };

@@ -399,11 +399,14 @@ TEST_F(PopupTest, CommandsForTheRunningBarHideShowAndEndIt) {
     EXPECT_EQ(exitCode, 0);
     EXPECT_FALSE(jolvex.WaitForBar(5000).isEmpty()) << "--toggle did not show the hidden bar";
 
+    const QString options = jolvex.Folder() + "/Options.ini";
+    QFile::remove(options); // written again by the end, as 退出 writes it
     ASSERT_TRUE(run("--quit", &exitCode));
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(jolvex.WaitForExit(10000)) << "the program did not end";
     EXPECT_TRUE(jolvex.EndedCleanly()) << jolvex.Output().toStdString();
-    EXPECT_TRUE(QFile::exists(jolvex.Folder() + "/Options.ini")) << "ended as 退出 ends it";
+    EXPECT_TRUE(QFile::exists(options))
+        << "not ended as 退出 ends it: the bar's place was not saved";
 
     QString errors;
     ASSERT_TRUE(run("--quit", &exitCode, &errors));
