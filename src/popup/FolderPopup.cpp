@@ -52,6 +52,13 @@ FolderPopup::FolderPopup(const PopupContext& context, FolderPopup* parentPopup)
     });
     connect(&context_.library, &Library::folderChanged, this, &FolderPopup::showFolderChange);
     connect(&context_.library, &Library::folderWritten, this, &FolderPopup::showFolderWritten);
+    // A rescan of the top folders frees every folder node: a popup showing one goes with it.
+    connect(&context_.library, &Library::topFoldersReloaded, this, [this] {
+        if (!node_)
+            return;
+        hide();
+        node_ = nullptr;
+    });
 
     dragWatch_.setInterval(kDragWatchInterval);
     connect(&dragWatch_, &QTimer::timeout, this, [this] {
