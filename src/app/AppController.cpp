@@ -17,6 +17,8 @@
 #include "popup/FolderPopup.h"
 #include "popup/PopupContext.h"
 #include "popup/PreviewWindow.h"
+#include "popup/SearchPopup.h"
+#include "search/SearchIndex.h"
 #include "thumbnails/ThumbnailCache.h"
 #include "thumbnails/ThumbnailLoader.h"
 #include "ui/BarNotice.h"
@@ -25,12 +27,15 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QIcon>
+#include <QKeySequence>
 #include <QRandomGenerator>
 #include <QUrl>
 
 namespace {
 const char* const kHomePage = "https://www.jolvex.cn/";
-}
+// Taken by nothing in GNOME's, KDE Plasma's or the common chat programs' own keys.
+const char* const kDefaultSearchShortcut = "Ctrl+Alt+J";
+} // namespace
 
 AppController::AppController(const AppPaths& paths) : paths_(paths) {
     seedEmptyLibrary();
@@ -58,6 +63,23 @@ AppController::AppController(const AppPaths& paths) : paths_(paths) {
     libraryController_ =
         std::make_unique<LibraryController>(*platform_, *library_, *popup_, *entryMenu_,
                                             *thumbnails_, *barNotice_, *bar_, paths_.trashFolder);
+    searchIndex_ = std::make_unique<SearchIndex>(paths_.dataDir);
+    search_ = std::make_unique<SearchPopup>(*popupContext_, *searchIndex_);
+    // The index follows the library: a folder changed on disk or by this program is listed
+    // again; a new top-level folder or a rescan of them, the whole library.
+    connect(library_.get(), &Library::folderChanged, searchIndex_.get(),
+            &SearchIndex::folderChanged);
+    connect(library_.get(), &Library::folderWritten, searchIndex_.get(),
+            &SearchIndex::folderChanged);
+    connect(library_.get(), &Library::topFoldersReloaded, searchIndex_.get(), &SearchIndex::build);
+    connect(search_.get(), &SearchPopup::chosen, libraryController_.get(),
+            &LibraryController::activate);
+    // The search and the popups are never open together.
+    connect(search_.get(), &SearchPopup::shown, this, [this] {
+        preview_->hide();
+        popup_->hide();
+    });
+    connect(popup_.get(), &FolderPopup::shown, search_.get(), &SearchPopup::dismiss);
 
     // The rest of the start runs once the event loop does, right away: a wait here is a wait
     // for the bar.
@@ -92,8 +114,12 @@ std::uint32_t AppController::drawWindowTag() {
 void AppController::startUp() {
     // A root order file that cannot be read or written back is reported; the start goes on
     // with the folders found, so that the bar and the Exit command stay reachable.
-    runReportingErrors([this] { library_->reloadTopFolders(); }); // the bar follows
+    runReportingErrors([this] { library_->reloadTopFolders(); }); // the bar and the index follow
     bar_->show();
+    started_ = true;
+    bindSearchShortcut();
+    if (searchAsked_)
+        openSearch();
     // What the bar does not need to show comes after it. The icon of the dialogs and the tray
     // loads Qt's picture plugins.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/jolvex.png")));
@@ -122,7 +148,34 @@ void AppController::carryOut(BarCommand command) {
     case BarCommand::Quit:
         runReportingErrors([this] { commands_->exitProgram(); });
         break;
+    case BarCommand::Search:
+        openSearch();
+        break;
     }
+}
+
+void AppController::openSearch() {
+    if (!started_) {
+        searchAsked_ = true;
+        return;
+    }
+    // A message box or dialog is open: the search would open under it, beside its question.
+    if (modalWindowsOpen())
+        return;
+    const QPoint at = bar_->isVisible() ? bar_->frameGeometry().bottomLeft() + QPoint(0, 1)
+                                        : platform_->windows().cursorPos();
+    search_->open(at);
+}
+
+void AppController::bindSearchShortcut() {
+    const QString keys = loadSearchShortcut(paths_.optionsFile)
+                             .value_or(QString::fromLatin1(kDefaultSearchShortcut));
+    const QKeySequence sequence = QKeySequence::fromString(keys, QKeySequence::PortableText);
+    const QKeyCombination combination = sequence.isEmpty() ? QKeyCombination() : sequence[0];
+    const ShortcutBinding binding =
+        platform_->shortcut().bind(combination, [this] { openSearch(); });
+    if (binding == ShortcutBinding::LeftToDesktop)
+        qCInfo(lcX11) << "the desktop binds the search key: jolvex --search";
 }
 
 void AppController::askUpdateQuestion() {

@@ -15,6 +15,8 @@ class FolderPopup;
 class Library;
 class Platform;
 class PreviewWindow;
+class SearchIndex;
+class SearchPopup;
 class SystemCommands;
 class EntryMenu;
 class ThumbnailCache;
@@ -37,6 +39,12 @@ public:
     FloatingBar& bar() const { return *bar_; }
     // A later start of the program asked the bar for `command`.
     void carryOut(BarCommand command);
+    // Opens the search under the bar, or at the pointer while the bar is hidden.
+    void openSearch();
+    SearchPopup& search() const { return *search_; }
+    // The key combination that opens the search (Options.ini, else the default), bound for the
+    // whole desktop where the window system allows; what it gave is logged.
+    void bindSearchShortcut();
 
 private:
     // The first start of an installed program fills an empty library with the starter one.
@@ -61,5 +69,9 @@ private:
     std::unique_ptr<LibraryController> libraryController_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<UsageReporter> reporter_; // ends a request under way when the program ends
+    std::unique_ptr<SearchIndex> searchIndex_;
+    std::unique_ptr<SearchPopup> search_;
     QTimer startTimer_;
+    bool started_ = false;
+    bool searchAsked_ = false; // before the start had run
 };

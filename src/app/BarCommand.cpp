@@ -4,11 +4,12 @@
 #include <utility>
 
 namespace {
-constexpr std::array<std::pair<BarCommand, const char*>, 4> kWords{{
+constexpr std::array<std::pair<BarCommand, const char*>, 5> kWords{{
     {BarCommand::Show, "show"},
     {BarCommand::Hide, "hide"},
     {BarCommand::Toggle, "toggle"},
     {BarCommand::Quit, "quit"},
+    {BarCommand::Search, "search"},
 }};
 } // namespace
 

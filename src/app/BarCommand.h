@@ -5,8 +5,8 @@
 #include <optional>
 
 // What a start of the program asks of the bar already running for the same library:
-// `jolvex --show` (and a plain start), `--hide`, `--toggle`, `--quit`.
-enum class BarCommand { Show, Hide, Toggle, Quit };
+// `jolvex --show` (and a plain start), `--hide`, `--toggle`, `--quit`, `--search`.
+enum class BarCommand { Show, Hide, Toggle, Quit, Search };
 
 // The command's word in the request one start sends the running one ("jolvex <word>\n").
 QByteArray barCommandWord(BarCommand command);

@@ -18,6 +18,7 @@ QString usage() {
                           "  --hide         隐藏已运行的工具条\n"
                           "  --toggle       显示或隐藏已运行的工具条（没有运行时启动它）\n"
                           "  --quit         退出已运行的 Jolvex\n"
+                          "  --search       打开搜索（没有运行时先启动 Jolvex）\n"
                           "  -h, --help     显示这段说明\n"
                           "  -v, --version  显示版本\n");
 }
@@ -36,6 +37,7 @@ CommandLineAnswer answerCommandLine(const QStringList& arguments, QTextStream& o
         {BarCommand::Hide, QCommandLineOption(QStringLiteral("hide"))},
         {BarCommand::Toggle, QCommandLineOption(QStringLiteral("toggle"))},
         {BarCommand::Quit, QCommandLineOption(QStringLiteral("quit"))},
+        {BarCommand::Search, QCommandLineOption(QStringLiteral("search"))},
     };
     for (const auto& [command, option] : barCommands)
         parser.addOption(option);

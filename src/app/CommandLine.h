@@ -14,7 +14,8 @@ struct CommandLineAnswer {
     // 0. An unknown option, a stray argument or two commands for the bar are said on `errors`
     // and end it with 2. Otherwise nullopt: the program goes on.
     std::optional<int> exitCode;
-    // What to ask of the bar (`--show`, `--hide`, `--toggle`, `--quit`; Show without one).
+    // What to ask of the bar (`--show`, `--hide`, `--toggle`, `--quit`, `--search`; Show
+    // without one).
     BarCommand command = BarCommand::Show;
 };
 // `arguments` starts with the program's name.

@@ -46,6 +46,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     AppController controller(paths);
+    // Started by `jolvex --search` (a desktop's shortcut): the search opens once the bar is up.
+    if (asked.command == BarCommand::Search)
+        controller.carryOut(BarCommand::Search);
     QObject::connect(&instance, &SingleInstance::commandReceived, &controller,
                      &AppController::carryOut);
     return QApplication::exec();

@@ -9,6 +9,8 @@ namespace {
 const QString kSection = QStringLiteral("MainWnd");
 const QString kLeft = QStringLiteral("Left");
 const QString kTop = QStringLiteral("Top");
+const QString kSearchSection = QStringLiteral("Search");
+const QString kShortcut = QStringLiteral("Shortcut");
 
 IniDocument readDocument(const QString& fileName) {
     if (!fileExists(fileName))
@@ -51,5 +53,23 @@ void saveBarPlacement(const QString& fileName, int left, int top) {
     IniDocument document = readDocument(fileName);
     document.setValue(kSection, kLeft, QString::number(left));
     document.setValue(kSection, kTop, QString::number(top));
+    replaceFileContents(fileName, encodeUtf16LeWithBom(document.serialize()));
+}
+
+std::optional<QString> loadSearchShortcut(const QString& fileName) {
+    if (!fileExists(fileName))
+        return std::nullopt;
+    try {
+        return readDocument(fileName).value(kSearchSection, kShortcut);
+    } catch (const FileError& error) {
+        qCWarning(lcSettings) << "Options.ini not read, the search key is the default:"
+                              << error.what();
+        return std::nullopt;
+    }
+}
+
+void saveSearchShortcut(const QString& fileName, const QString& keys) {
+    IniDocument document = readDocument(fileName);
+    document.setValue(kSearchSection, kShortcut, keys);
     replaceFileContents(fileName, encodeUtf16LeWithBom(document.serialize()));
 }

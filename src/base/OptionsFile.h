@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // Options.ini beside the program: UTF-16LE with a byte-order mark, CR LF line ends, INI
 // syntax. Section and key names match without regard to letter case. Comment lines, empty
 // lines, lines before the first section and spaces around names and values are not kept.
@@ -25,3 +27,9 @@ void loadBarPlacement(const QString& fileName, BarPlacement& position);
 // Sets MainWnd/Left and MainWnd/Top, keeping every other section, key and value, and
 // writes the file back atomically. Throws FileError when it cannot be written.
 void saveBarPlacement(const QString& fileName, int left, int top);
+
+// The key combination that opens the search, Search/Shortcut in Qt's portable form
+// ("Ctrl+Alt+J"); empty: none. nullopt when the file does not say (or cannot be read).
+std::optional<QString> loadSearchShortcut(const QString& fileName);
+// Sets Search/Shortcut as above, keeping the rest. Throws FileError when it cannot be written.
+void saveSearchShortcut(const QString& fileName, const QString& keys);

@@ -3,6 +3,7 @@
 #include "base/FileRoutines.h"
 #include "library/FolderScan.h"
 #include "platform/FileSystem.h"
+#include "platform/Logging.h"
 
 #include <QThread>
 
@@ -99,6 +100,7 @@ void SearchIndex::startNext() {
                       [&](const Entry& entry) { return isInside(entry.item.path, listedFolder); });
         entries_.insert(entries_.end(), std::make_move_iterator(found->begin()),
                         std::make_move_iterator(found->end()));
+        qCInfo(lcFiles) << "the search index holds" << entries_.size() << "entries";
         emit ready();
         startNext();
     });
@@ -106,7 +108,7 @@ void SearchIndex::startNext() {
 }
 
 std::vector<SearchItem> SearchIndex::find(const QString& query, const QStringList& recent,
-                                          int limit) const {
+                                          int limit, const QString& insideFolder) const {
     const QString typed = query.trimmed();
     const std::u32string prepared = MatchableName::preparedQuery(typed);
     struct Found {
@@ -115,10 +117,12 @@ std::vector<SearchItem> SearchIndex::find(const QString& query, const QStringLis
         int score;
     };
     std::vector<Found> found;
-    if (typed.isEmpty())
+    if (typed.isEmpty() && insideFolder.isEmpty())
         return {};
     for (const Entry& entry : entries_) {
-        std::optional<int> score = entry.name.match(prepared);
+        if (!insideFolder.isEmpty() && !isInside(entry.item.path, insideFolder))
+            continue;
+        std::optional<int> score = typed.isEmpty() ? 0 : entry.name.match(prepared);
         if (!score && entry.item.kind == NodeKind::Text &&
             entry.item.text.contains(typed, Qt::CaseInsensitive))
             score = 0; // found by its text only: after those found by name

@@ -42,7 +42,9 @@ public:
 
     // The entries `query` finds, best first: those in `recent` first, in its order, then the
     // better matches, then by caption; at most `limit`. A snippet is also found by its text.
-    std::vector<SearchItem> find(const QString& query, const QStringList& recent, int limit) const;
+    // Given a folder, only what is inside it, and an empty query finds all of that.
+    std::vector<SearchItem> find(const QString& query, const QStringList& recent, int limit,
+                                 const QString& insideFolder = {}) const;
 
 signals:
     // The index has what was last listed: built, or a folder listed again.

@@ -52,7 +52,7 @@ void JolvexRun::InstallFakeBrowser() {
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-bool JolvexRun::Start() {
+bool JolvexRun::Start(const QStringList& arguments) {
     process_ = std::make_unique<QProcess>();
     QProcessEnvironment environment = session_.Environment();
     environment.insert("XDG_CONFIG_HOME", ConfigHome());
@@ -65,7 +65,7 @@ bool JolvexRun::Start() {
     process_->setWorkingDirectory(Folder() + "/home");
     process_->setStandardInputFile(QProcess::nullDevice());
     process_->setProcessChannelMode(QProcess::MergedChannels);
-    process_->start(program_, {});
+    process_->start(program_, arguments);
     return process_->waitForStarted(10000);
 }
 

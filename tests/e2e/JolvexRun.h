@@ -38,7 +38,7 @@ public:
     void OverrideEnvironment(const QString& name, const QString& value) {
         overrides_.insert(name, value);
     }
-    bool Start();
+    bool Start(const QStringList& arguments = {});
     // Waits for the bar; its window id, or empty.
     QString WaitForBar(int timeoutMs = 10000) const;
     QRect BarGeometry() const;

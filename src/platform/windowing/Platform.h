@@ -3,12 +3,14 @@
 // The windowing half of the platform layer: the only place that talks to the window system.
 // It comes in parts, each an interface with a Qt-only implementation: the windows and the
 // pointer (WindowSystem), synthetic input (InputInjection), the clipboard with the direct save
-// of drops (Clipboard), and the desktop's file manager (Desktop). A backend (x11/, which uses
+// of drops (Clipboard), the desktop's file manager (Desktop) and the key combination that
+// opens the search from anywhere (GlobalShortcut). A backend (x11/, which uses
 // portal/ and wayland/ on a Wayland session) implements them over its window system. Whoever makes
 // the platform owns it and passes it, or the part a class needs, to the windows.
 
 #include "platform/windowing/Clipboard.h"
 #include "platform/windowing/Desktop.h"
+#include "platform/windowing/GlobalShortcut.h"
 #include "platform/windowing/InputInjection.h"
 #include "platform/windowing/WindowSystem.h"
 
@@ -17,20 +19,23 @@
 class Platform {
 public:
     Platform(std::unique_ptr<WindowSystem> windows, std::unique_ptr<InputInjection> input,
-             std::unique_ptr<Clipboard> clipboard, std::unique_ptr<Desktop> desktop)
+             std::unique_ptr<Clipboard> clipboard, std::unique_ptr<Desktop> desktop,
+             std::unique_ptr<GlobalShortcut> shortcut)
         : windows_(std::move(windows)), input_(std::move(input)), clipboard_(std::move(clipboard)),
-          desktop_(std::move(desktop)) {}
+          desktop_(std::move(desktop)), shortcut_(std::move(shortcut)) {}
 
     WindowSystem& windows() const { return *windows_; }
     InputInjection& input() const { return *input_; }
     Clipboard& clipboard() const { return *clipboard_; }
     Desktop& desktop() const { return *desktop_; }
+    GlobalShortcut& shortcut() const { return *shortcut_; }
 
 private:
     std::unique_ptr<WindowSystem> windows_;
     std::unique_ptr<InputInjection> input_;
     std::unique_ptr<Clipboard> clipboard_;
     std::unique_ptr<Desktop> desktop_;
+    std::unique_ptr<GlobalShortcut> shortcut_;
 };
 
 // Runs before the application object exists: picks the window-system plugin and similar.

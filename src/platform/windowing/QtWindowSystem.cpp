@@ -46,6 +46,10 @@ void QtWindowSystem::watchButtonPresses(std::function<void()> onPress) {
     poller_.watch(std::move(onPress));
 }
 
+KeyboardAccess QtWindowSystem::keyboardAccess() {
+    return KeyboardAccess::Focus;
+}
+
 void QtWindowSystem::beep() {
     QApplication::beep();
 }
@@ -53,5 +57,6 @@ void QtWindowSystem::beep() {
 std::unique_ptr<Platform> createQtOnlyPlatform() {
     return std::make_unique<Platform>(
         std::make_unique<QtWindowSystem>(), std::make_unique<QtInputInjection>(),
-        std::make_unique<QtClipboard>(), std::make_unique<QtDesktop>());
+        std::make_unique<QtClipboard>(), std::make_unique<QtDesktop>(),
+        std::make_unique<QtGlobalShortcut>());
 }

@@ -18,6 +18,7 @@ public:
     QPoint cursorPos() override;
     void setCursorPos(const QPoint& position) override;
     void watchButtonPresses(std::function<void()> onPress) override;
+    KeyboardAccess keyboardAccess() override;
     void beep() override;
 
 private:

@@ -12,6 +12,12 @@ enum class WindowRole {
     Popup, // popups and the preview: placed exactly where asked, ignored by the manager
 };
 
+// How a window of the program that is typed into (the search) gets the keys.
+enum class KeyboardAccess {
+    Grab, // it grabs the keyboard as a menu does: the focus stays with the window that has it
+    Focus // it must take the focus, and give it back when it closes
+};
+
 // The program's windows among the others on the screen, and the pointer over them.
 // QtWindowSystem is what Qt alone can tell; a backend adds what its window system knows.
 class WindowSystem {
@@ -37,5 +43,6 @@ public:
     // Calls `onPress` for every press of the left or right button anywhere on the screen,
     // including presses over other programs; an empty function stops watching.
     virtual void watchButtonPresses(std::function<void()> onPress) = 0;
+    virtual KeyboardAccess keyboardAccess() = 0;
     virtual void beep() = 0;
 };

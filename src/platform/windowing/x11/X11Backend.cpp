@@ -5,12 +5,15 @@
 #include "platform/windowing/Platform.h"
 #include "platform/windowing/portal/FileManagerCall.h"
 #include "platform/windowing/x11/X11Clipboard.h"
+#include "platform/windowing/x11/X11GlobalShortcut.h"
 #include "platform/windowing/x11/X11InputInjection.h"
 #include "platform/windowing/x11/X11Session.h"
 #include "platform/windowing/x11/X11WindowSystem.h"
 
 #include <QFont>
 #include <QGuiApplication>
+
+#include <X11/Xlib.h>
 
 void preparePlatformProcess() {
     // On a Wayland session the program runs through XWayland: it needs global pointer state,
@@ -33,5 +36,6 @@ std::unique_ptr<Platform> createNativePlatform() {
     auto session = std::make_shared<X11Session>(x11->display(), x11->connection());
     return std::make_unique<Platform>(
         std::make_unique<X11WindowSystem>(session), std::make_unique<X11InputInjection>(session),
-        std::make_unique<X11Clipboard>(session), std::make_unique<FileManagerCall>());
+        std::make_unique<X11Clipboard>(session), std::make_unique<FileManagerCall>(),
+        std::make_unique<X11GlobalShortcut>(DisplayString(x11->display()), session->onWayland()));
 }

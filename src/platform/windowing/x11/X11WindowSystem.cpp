@@ -158,3 +158,7 @@ std::uint32_t X11WindowSystem::readTag(Window window) {
         XFree(data);
     return tag;
 }
+
+KeyboardAccess X11WindowSystem::keyboardAccess() {
+    return session_->onWayland() ? KeyboardAccess::Focus : KeyboardAccess::Grab;
+}

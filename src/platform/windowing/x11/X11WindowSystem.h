@@ -24,6 +24,8 @@ public:
     bool pointerOverOwnWindow() override;
     bool leftOrRightButtonDown() override;
     void watchButtonPresses(std::function<void()> onPress) override;
+    // A grab works on X11 only: through XWayland it gets no key meant for a Wayland window.
+    KeyboardAccess keyboardAccess() override;
 
 private:
     // Walks down the windows under the pointer, from the root's child to the deepest one, until

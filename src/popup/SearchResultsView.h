@@ -1,0 +1,57 @@
+#pragma once
+
+#include "search/SearchIndex.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class ThumbnailLoader;
+
+// The search's matches, one row each: a picture's thumbnail or the icon of a snippet or a
+// folder, the caption, and under it a snippet's text or the folder the entry is in. One row is
+// selected; the pointer selects the row it rests on, a click chooses it.
+class SearchResultsView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int RowHeight = 48; // a thumbnail's cell
+    static constexpr int VisibleRows = 7;
+
+    SearchResultsView(ThumbnailLoader& thumbnails, const QString& libraryFolder, QWidget* parent);
+
+    void setItems(std::vector<SearchItem> items);
+    const std::vector<SearchItem>& items() const { return items_; }
+    // The selected row, -1 without rows.
+    int selected() const { return selected_; }
+    // Selects the row, kept in view; out of range is clamped.
+    void select(int row);
+    // The selected row's rectangle on the screen (the preview goes beside it); null when none.
+    QRect selectedScreenRect() const;
+
+    QSize sizeHint() const override;
+
+signals:
+    // Another row became the selected one (by the keys or the pointer).
+    void selectionChanged();
+    // The row was clicked.
+    void chosen(int row);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    int rowAt(QPoint at) const;
+    void paintRow(QPainter& painter, int row, const QRect& rect);
+    // Under the caption: a snippet's first line, else the folder the entry is in.
+    QString detailOf(const SearchItem& item) const;
+
+    ThumbnailLoader& thumbnails_;
+    QString libraryFolder_;
+    std::vector<SearchItem> items_;
+    int selected_ = -1;
+    int firstShown_ = 0; // the row at the top
+    int thumbnailSide_;
+};

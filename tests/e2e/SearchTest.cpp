@@ -1,0 +1,118 @@
+#include "ChatReceiver.h"
+#include "JolvexRun.h"
+#include "XSession.h"
+
+#include "FixturePictures.h"
+
+#include <QDir>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+const QString kSearchTitle = QStringLiteral("^Jolvex 搜索$");
+
+// The search on X11 under openbox: the shortcut comes through XTest into whatever has the
+// focus, the chat window, which must keep the focus throughout.
+class SearchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.Ready()) << "Xvfb and openbox did not start";
+        ASSERT_TRUE(chat.Start()) << "the receiving window did not get the focus";
+        QDir().mkpath(jolvex.DataDir() + QStringLiteral("/表情"));
+        jolvex.Write(QStringLiteral("数据/文字/你好.txt"), QString::fromUtf8("你好").toUtf8());
+        jolvex.Write(QStringLiteral("数据/文字/晚安.txt"), QString::fromUtf8("晚安，好梦").toUtf8());
+        TestPattern(QSize(64, 64)).save(jolvex.DataDir() + QStringLiteral("/表情/小猫.png"));
+    }
+    void TearDown() override {
+        EXPECT_TRUE(session.KeysHeldDown().isEmpty()) << "keys held down after the test";
+    }
+
+    // Waits until the program has written `line` in its log.
+    bool WaitForLog(const QString& line) {
+        return WaitUntil([&] { return jolvex.Output().contains(line); }, 10000);
+    }
+    bool StartJolvex(const QStringList& arguments = {}) {
+        jolvex.OverrideEnvironment("QT_LOGGING_RULES", "jolvex.x11.info=true;jolvex.fs.info=true");
+        return jolvex.Start(arguments) && !jolvex.WaitForBar().isEmpty() &&
+               WaitForLog(QStringLiteral("the search index holds"));
+    }
+    // The search is open and takes what is typed; how many times it took the keyboard so far.
+    bool WaitForSearch(int times) {
+        return !session.WaitForWindow(kSearchTitle).isEmpty() &&
+               WaitUntil([&] { return jolvex.Output().count("the search has the keyboard") == times; },
+                         10000);
+    }
+    // Opens the search with its key in the chat window, as the user does.
+    bool OpenSearchFromTheChat(int times) {
+        return session.PressKey(chat.Window(), QStringLiteral("ctrl+alt+j")) && WaitForSearch(times);
+    }
+    int CountReports(const QString& prefix) {
+        int count = 0;
+        for (const QString& report : chat.Reports())
+            count += report.startsWith(prefix) ? 1 : 0;
+        return count;
+    }
+    QString Clipboard() const {
+        return session.Run("xclip", {"-selection", "clipboard", "-o"});
+    }
+
+    XSession session;
+    ChatReceiver chat{session};
+    JolvexRun jolvex{session};
+};
+
+TEST_F(SearchTest, TheShortcutOpensTheSearchAndEnterPastesIntoTheChat) {
+    ASSERT_TRUE(StartJolvex());
+    ASSERT_TRUE(WaitForLog(QStringLiteral("the search key is")));
+    ASSERT_TRUE(OpenSearchFromTheChat(1)) << jolvex.Output().toStdString();
+    session.XDo({"type", "nh"});
+    session.XDo({"key", "Return"});
+    EXPECT_EQ(chat.WaitForReport("paste-text"), QString::fromUtf8("paste-text 你好"));
+    EXPECT_TRUE(session.WaitForNoWindow(kSearchTitle)) << "the search stayed open";
+    EXPECT_TRUE(chat.HasFocus()) << "the chat window lost the focus";
+    // Not even for a moment: the search took the keys by a grab.
+    EXPECT_EQ(CountReports("focus-lost"), 0) << chat.Reports().join('|').toStdString();
+    EXPECT_EQ(CountReports("typed"), 0) << "what was typed reached the chat: "
+                                        << chat.Reports().join('|').toStdString();
+}
+
+TEST_F(SearchTest, EscapeLeavesTheClipboardAndTheFocusAsTheyWere) {
+    ASSERT_TRUE(StartJolvex());
+    ASSERT_TRUE(OpenSearchFromTheChat(1));
+    session.XDo({"type", "nihao"});
+    session.XDo({"key", "Return"});
+    ASSERT_EQ(chat.WaitForReport("paste-text"), QString::fromUtf8("paste-text 你好"));
+    ASSERT_TRUE(session.WaitForNoWindow(kSearchTitle));
+
+    ASSERT_TRUE(OpenSearchFromTheChat(2));
+    session.XDo({"type", "wa"}); // 晚安
+    session.XDo({"key", "Escape"});
+    EXPECT_TRUE(session.WaitForNoWindow(kSearchTitle)) << "Escape did not close the search";
+    EXPECT_EQ(Clipboard(), QString::fromUtf8("你好")) << "the clipboard changed";
+    EXPECT_TRUE(chat.HasFocus()) << "the chat window lost the focus";
+    EXPECT_EQ(CountReports("paste-"), 1) << chat.Reports().join('|').toStdString();
+    EXPECT_EQ(CountReports("typed"), 0) << chat.Reports().join('|').toStdString();
+}
+
+TEST_F(SearchTest, SearchStartsTheProgramWhenNoneRunsAndOpensInTheRunningOne) {
+    ASSERT_TRUE(StartJolvex({"--search"}));
+    ASSERT_TRUE(WaitForSearch(1)) << "jolvex --search did not open the search after the start";
+    session.XDo({"key", "Escape"});
+    ASSERT_TRUE(session.WaitForNoWindow(kSearchTitle));
+
+    QProcess second;
+    QProcessEnvironment environment = session.Environment();
+    environment.insert("XDG_CONFIG_HOME", jolvex.ConfigHome());
+    environment.insert("HOME", jolvex.Folder() + "/home");
+    second.setProcessEnvironment(environment);
+    second.start(jolvex.Folder() + "/jolvex", {"--search"});
+    ASSERT_TRUE(second.waitForFinished(10000)) << "the second start did not end";
+    EXPECT_EQ(second.exitCode(), 0);
+    ASSERT_TRUE(WaitForSearch(2)) << "the running program did not open the search";
+    session.XDo({"type", "wanan"});
+    session.XDo({"key", "Return"});
+    EXPECT_EQ(chat.WaitForReport("paste-text"), QString::fromUtf8("paste-text 晚安，好梦"));
+    EXPECT_TRUE(chat.HasFocus());
+}
+} // namespace
