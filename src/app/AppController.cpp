@@ -175,7 +175,7 @@ void AppController::bindSearchShortcut() {
     const ShortcutBinding binding =
         platform_->shortcut().bind(combination, [this] { openSearch(); });
     if (binding == ShortcutBinding::LeftToDesktop)
-        qCInfo(lcX11) << "the desktop binds the search key: jolvex --search";
+        qCInfo(lcSearch) << "the desktop binds the search key: jolvex --search";
 }
 
 void AppController::askUpdateQuestion() {

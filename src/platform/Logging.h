@@ -13,3 +13,4 @@ Q_DECLARE_LOGGING_CATEGORY(lcX11)      // jolvex.x11: the window system, the des
 Q_DECLARE_LOGGING_CATEGORY(lcPaste)    // jolvex.paste: the clipboard and the paste
 Q_DECLARE_LOGGING_CATEGORY(lcThumbs)   // jolvex.thumbs: thumbnails and previews
 Q_DECLARE_LOGGING_CATEGORY(lcOnline)   // jolvex.online: statistics and the update check
+Q_DECLARE_LOGGING_CATEGORY(lcSearch)   // jolvex.search: the search, its index and its keys

@@ -34,7 +34,7 @@ SearchPopup::SearchPopup(const PopupContext& context, SearchIndex& index)
     if (access_ == KeyboardAccess::Grab) {
         context_.platform.windows().makeNonActivatingWindow(this, WindowRole::Popup);
     } else {
-        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                        Qt::NoDropShadowWindowHint);
     }
     context_.platform.windows().setWindowTag(this, context_.windowTag);
@@ -127,12 +127,12 @@ void SearchPopup::tryGrab() {
     QWindow* window = windowHandle();
     if (window && window->setKeyboardGrabEnabled(true)) {
         grabRetry_.stop();
-        qCInfo(lcX11) << "the search has the keyboard";
+        qCInfo(lcSearch) << "the search has the keyboard";
         return;
     }
     if (grabClock_.elapsed() > kGrabPatience) {
         grabRetry_.stop();
-        qCWarning(lcX11) << "the search could not take the keyboard";
+        qCWarning(lcSearch) << "the search could not take the keyboard";
         return;
     }
     grabRetry_.start();
@@ -155,16 +155,21 @@ void SearchPopup::hideEvent(QHideEvent* event) {
 
 void SearchPopup::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    // Focus mode: the user went to another window; the search goes too.
-    if (event->type() == QEvent::ActivationChange && access_ == KeyboardAccess::Focus &&
-        isVisible() && !isActiveWindow())
-        dismiss();
+    if (event->type() != QEvent::ActivationChange || access_ != KeyboardAccess::Focus ||
+        !isVisible())
+        return;
+    if (isActiveWindow())
+        qCInfo(lcSearch) << "the search has the keyboard";
+    else
+        dismiss(); // the user went to another window; the search goes too
 }
 
 void SearchPopup::refresh() {
     results_->setItems(index_.find(line_->text(), context_.library.recent().paths(),
                                    ListedMatches, scope_));
     adjustSize();
+    qCInfo(lcSearch).noquote() << "the search for" << line_->text() << "found"
+                               << results_->items().size();
 }
 
 bool SearchPopup::eventFilter(QObject* watched, QEvent* event) {
@@ -242,7 +247,7 @@ void SearchPopup::handOver(const QString& path, NodeKind kind) {
         if (*sent)
             return;
         *sent = true;
-        qCInfo(lcPaste) << "the focus went back" << how << "after" << handOverClock_.elapsed()
+        qCInfo(lcSearch) << "the focus went back" << how << "after" << handOverClock_.elapsed()
                         << "ms";
         emit chosen(path, kind);
     };

@@ -100,7 +100,7 @@ void SearchIndex::startNext() {
                       [&](const Entry& entry) { return isInside(entry.item.path, listedFolder); });
         entries_.insert(entries_.end(), std::make_move_iterator(found->begin()),
                         std::make_move_iterator(found->end()));
-        qCInfo(lcFiles) << "the search index holds" << entries_.size() << "entries";
+        qCInfo(lcSearch) << "the search index holds" << entries_.size() << "entries";
         emit ready();
         startNext();
     });

@@ -52,8 +52,7 @@ void JolvexRun::InstallFakeBrowser() {
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-bool JolvexRun::Start(const QStringList& arguments) {
-    process_ = std::make_unique<QProcess>();
+QProcessEnvironment JolvexRun::Environment() const {
     QProcessEnvironment environment = session_.Environment();
     environment.insert("XDG_CONFIG_HOME", ConfigHome());
     environment.insert("XDG_CACHE_HOME", Folder() + "/cache");
@@ -61,7 +60,12 @@ bool JolvexRun::Start(const QStringList& arguments) {
     environment.insert("PATH", Folder() + "/bin:" + environment.value("PATH"));
     for (auto it = overrides_.cbegin(); it != overrides_.cend(); ++it)
         environment.insert(it.key(), it.value());
-    process_->setProcessEnvironment(environment);
+    return environment;
+}
+
+bool JolvexRun::Start(const QStringList& arguments) {
+    process_ = std::make_unique<QProcess>();
+    process_->setProcessEnvironment(Environment());
     process_->setWorkingDirectory(Folder() + "/home");
     process_->setStandardInputFile(QProcess::nullDevice());
     process_->setProcessChannelMode(QProcess::MergedChannels);

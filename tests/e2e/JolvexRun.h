@@ -39,6 +39,8 @@ public:
         overrides_.insert(name, value);
     }
     bool Start(const QStringList& arguments = {});
+    // What the program runs with; a later start for the same library (`jolvex --search`) too.
+    QProcessEnvironment Environment() const;
     // Waits for the bar; its window id, or empty.
     QString WaitForBar(int timeoutMs = 10000) const;
     QRect BarGeometry() const;

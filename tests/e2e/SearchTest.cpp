@@ -33,7 +33,7 @@ protected:
         return WaitUntil([&] { return jolvex.Output().contains(line); }, 10000);
     }
     bool StartJolvex(const QStringList& arguments = {}) {
-        jolvex.OverrideEnvironment("QT_LOGGING_RULES", "jolvex.x11.info=true;jolvex.fs.info=true");
+        jolvex.OverrideEnvironment("QT_LOGGING_RULES", "jolvex.search.info=true");
         return jolvex.Start(arguments) && !jolvex.WaitForBar().isEmpty() &&
                WaitForLog(QStringLiteral("the search index holds"));
     }

@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -238,6 +240,62 @@ QRect OpenPicturesAndRestOnTheSecond(WaylandChatRun& run) {
     // window's place to the window that was there a moment before.
     const QPoint b(menu.x() + 2 + 44 + 22, menu.y() + 2 + 22);
     return run.HoverUntilPreview(b) ? menu : QRect();
+}
+
+// The search takes the focus (no grab reaches a Wayland window's keys) and pastes once the
+// compositor has given the focus back to the chat. It is opened as the desktop's own shortcut
+// opens it: `jolvex --search`.
+TEST_P(WaylandDesktopTest, TheSearchTakesTheFocusAndPastesOnceTheChatHasItBack) {
+    StartAndAllowKeys();
+    int opened = 0;
+    const auto openSearch = [&] {
+        ++opened;
+        QProcess second;
+        second.setProcessEnvironment(jolvex.Environment());
+        second.start(jolvex.Program(), {"--search"});
+        return second.waitForFinished(10000) && second.exitCode() == 0 &&
+               !session.WaitForWindow("^Jolvex 搜索$").isEmpty() &&
+               WaitUntil([&] { return !chat.HasFocus(); }, 10000) &&
+               WaitUntil([&] {
+                   return jolvex.Output().count("the search has the keyboard") == opened;
+               }, 10000);
+    };
+    // Each letter once the search has taken the one before: the tests' keyboard on sway is a
+    // new virtual one for each key, and XWayland loses a key that comes with a new keymap
+    // while it still applies the last one.
+    const auto type = [&](const QString& letters, const QString& last) {
+        QString typed;
+        for (const QChar letter : letters) {
+            typed += letter;
+            const QString line = "the search for " + typed + " found";
+            const qsizetype before = jolvex.Output().count(line);
+            session.PressKey({}, letter);
+            if (!WaitUntil([&] { return jolvex.Output().count(line) > before; }, 10000))
+                return false;
+        }
+        return session.PressKey({}, last);
+    };
+    ASSERT_TRUE(openSearch()) << "the search did not open with the focus\n"
+                              << jolvex.Output().toStdString();
+    ASSERT_TRUE(type("wh", "Return")) << jolvex.Output().toStdString(); // 1问候: 你好 世界
+    EXPECT_EQ(chat.WaitForReport("paste-"), "paste-text " + kGreeting)
+        << jolvex.Output().toStdString();
+    EXPECT_TRUE(chat.HasFocus());
+    const QRegularExpression handBack("the focus went back.* after (\\d+) ms");
+    const QRegularExpressionMatch measured = handBack.match(jolvex.Output());
+    EXPECT_TRUE(measured.hasMatch()) << "the paste did not wait for the focus to go back";
+    std::cout << "[ measure  ] search closed to the focus back: " << measured.captured(1).toStdString()
+              << " ms\n";
+
+    ASSERT_TRUE(openSearch()) << "the search did not open a second time";
+    ASSERT_TRUE(type("wa", "Escape"));
+    EXPECT_TRUE(session.WaitForNoWindow("^Jolvex 搜索$"));
+    EXPECT_TRUE(WaitUntil([&] { return chat.HasFocus(); }, 10000)) << "the focus did not go back";
+    int pastes = 0;
+    for (const QString& report : chat.Reports())
+        pastes += report.startsWith("paste-") ? 1 : 0;
+    EXPECT_EQ(pastes, 1) << chat.Reports().join('|').toStdString();
+    EXPECT_FALSE(chat.Reports().join('\n').contains("typed")) << "keys reached the chat";
 }
 
 TEST_P(WaylandDesktopTest, ADragReordersAFolder) {

@@ -134,7 +134,7 @@ ShortcutBinding X11GlobalShortcut::bind(QKeyCombination keys, std::function<void
     }
     keycode_ = keycode;
     modifiers_ = modifiers;
-    qCInfo(lcX11) << "the search key is" << keys;
+    qCInfo(lcSearch) << "the search key is" << keys;
     drain(); // what came in while the grabs were checked
     return ShortcutBinding::Bound;
 }
