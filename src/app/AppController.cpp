@@ -1,6 +1,7 @@
 #include "app/AppController.h"
 
 #include "app/LibraryController.h"
+#include "app/SearchShortcut.h"
 #include "app/SystemCommands.h"
 #include "app/TrayIcon.h"
 #include "bar/FloatingBar.h"
@@ -27,14 +28,11 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QIcon>
-#include <QKeySequence>
 #include <QRandomGenerator>
 #include <QUrl>
 
 namespace {
 const char* const kHomePage = "https://www.jolvex.cn/";
-// Taken by nothing in GNOME's, KDE Plasma's or the common chat programs' own keys.
-const char* const kDefaultSearchShortcut = "Ctrl+Alt+J";
 } // namespace
 
 AppController::AppController(const AppPaths& paths) : paths_(paths) {
@@ -57,7 +55,9 @@ AppController::AppController(const AppPaths& paths) : paths_(paths) {
     popup_ = std::make_unique<FolderPopup>(*popupContext_);
     bar_ = std::make_unique<FloatingBar>(platform_->windows(), *library_, *popup_, *preview_,
                                          popupContext_->windowTag, placement);
-    commands_ = std::make_unique<SystemCommands>(paths_, *library_, *bar_);
+    searchShortcut_ = std::make_unique<SearchShortcut>(platform_->shortcut(), paths_.optionsFile,
+                                                       [this] { openSearch(); });
+    commands_ = std::make_unique<SystemCommands>(paths_, *library_, *bar_, *searchShortcut_);
     barNotice_ = std::make_unique<BarNotice>(platform_->windows());
     entryMenu_ = std::make_unique<EntryMenu>(*popupContext_, *popup_);
     libraryController_ =
@@ -117,7 +117,7 @@ void AppController::startUp() {
     runReportingErrors([this] { library_->reloadTopFolders(); }); // the bar and the index follow
     bar_->show();
     started_ = true;
-    bindSearchShortcut();
+    searchShortcut_->bindSaved();
     if (searchAsked_)
         openSearch();
     // What the bar does not need to show comes after it. The icon of the dialogs and the tray
@@ -165,17 +165,6 @@ void AppController::openSearch() {
     const QPoint at = bar_->isVisible() ? bar_->frameGeometry().bottomLeft() + QPoint(0, 1)
                                         : platform_->windows().cursorPos();
     search_->open(at);
-}
-
-void AppController::bindSearchShortcut() {
-    const QString keys = loadSearchShortcut(paths_.optionsFile)
-                             .value_or(QString::fromLatin1(kDefaultSearchShortcut));
-    const QKeySequence sequence = QKeySequence::fromString(keys, QKeySequence::PortableText);
-    const QKeyCombination combination = sequence.isEmpty() ? QKeyCombination() : sequence[0];
-    const ShortcutBinding binding =
-        platform_->shortcut().bind(combination, [this] { openSearch(); });
-    if (binding == ShortcutBinding::LeftToDesktop)
-        qCInfo(lcSearch) << "the desktop binds the search key: jolvex --search";
 }
 
 void AppController::askUpdateQuestion() {

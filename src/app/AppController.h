@@ -17,6 +17,7 @@ class Platform;
 class PreviewWindow;
 class SearchIndex;
 class SearchPopup;
+class SearchShortcut;
 class SystemCommands;
 class EntryMenu;
 class ThumbnailCache;
@@ -42,9 +43,6 @@ public:
     // Opens the search under the bar, or at the pointer while the bar is hidden.
     void openSearch();
     SearchPopup& search() const { return *search_; }
-    // The key combination that opens the search (Options.ini, else the default), bound for the
-    // whole desktop where the window system allows; what it gave is logged.
-    void bindSearchShortcut();
 
 private:
     // The first start of an installed program fills an empty library with the starter one.
@@ -71,6 +69,7 @@ private:
     std::unique_ptr<UsageReporter> reporter_; // ends a request under way when the program ends
     std::unique_ptr<SearchIndex> searchIndex_;
     std::unique_ptr<SearchPopup> search_;
+    std::unique_ptr<SearchShortcut> searchShortcut_;
     QTimer startTimer_;
     bool started_ = false;
     bool searchAsked_ = false; // before the start had run

@@ -2,6 +2,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/Autostart.h"
+#include "app/SettingsDialog.h"
 #include "bar/FloatingBar.h"
 #include "bar/OrderDialog.h"
 #include "base/NameCompare.h"
@@ -42,8 +43,9 @@ void bringForwardOnceShown(QDialog& dialog) {
 }
 } // namespace
 
-SystemCommands::SystemCommands(const AppPaths& paths, Library& library, FloatingBar& bar)
-    : paths_(paths), library_(library), bar_(bar) {
+SystemCommands::SystemCommands(const AppPaths& paths, Library& library, FloatingBar& bar,
+                               SearchShortcut& searchShortcut)
+    : paths_(paths), library_(library), bar_(bar), searchShortcut_(searchShortcut) {
     addCommands();
     // Every release of the bar at a new place is saved, so that no way of ending the session
     // loses it. A failure leaves a log line: the place is saved again at the next release or
@@ -80,6 +82,7 @@ void SystemCommands::addCommands() {
     autostartAction_->setChecked(fileExists(paths_.autostartFile));
     separator();
     command("主菜单顺序调整...", plain(&SystemCommands::orderTopFolders));
+    command("设置...", plain(&SystemCommands::openSettings));
     hideAction_ = command("隐藏窗口", [this](bool checked) { setBarHidden(checked); });
     hideAction_->setCheckable(true);
     command("清除最近使用", [this](bool) { library_.clearRecent(); });
@@ -153,6 +156,13 @@ void SystemCommands::orderTopFolders() {
     bringForwardOnceShown(dialog);
     if (dialog.exec() == QDialog::Accepted)
         saveTopOrder(dialog.names());
+}
+
+void SystemCommands::openSettings() {
+    SettingsDialog dialog(searchShortcut_, QProcessEnvironment::systemEnvironment());
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint); // above the bar
+    bringForwardOnceShown(dialog);
+    dialog.exec();
 }
 
 void SystemCommands::saveTopOrder(const QStringList& names) {

@@ -11,13 +11,15 @@ class FloatingBar;
 class Library;
 class LibraryNode;
 class QAction;
+class SearchShortcut;
 
 // The System menu's commands as actions, shared by the bar's System popup and the tray menu:
 // each action carries out its command.
 class SystemCommands : public QObject {
     Q_OBJECT
 public:
-    SystemCommands(const AppPaths& paths, Library& library, FloatingBar& bar);
+    SystemCommands(const AppPaths& paths, Library& library, FloatingBar& bar,
+                   SearchShortcut& searchShortcut);
 
     // Asks for a package and where it goes, then imports it while the program runs on; one
     // import at a time.
@@ -27,6 +29,8 @@ public:
     void reportImport(const PackageImporter& importer, PackageImporter::Outcome outcome);
     void openLibraryFolder();
     void orderTopFolders();
+    // The settings dialog: the key combination that opens the search.
+    void openSettings();
     // Writes or removes the user's autostart entry for this program ("开机时启动").
     void setStartAtLogin(bool start);
     // Hides the bar (the "隐藏窗口" check mark set) or shows it again.
@@ -66,4 +70,5 @@ private:
     QAction* autostartAction_ = nullptr;
     Library& library_;
     FloatingBar& bar_;
+    SearchShortcut& searchShortcut_;
 };

@@ -3,9 +3,13 @@
 #include "XSession.h"
 
 #include "FixturePictures.h"
+#include "app/SearchShortcut.h"
+#include "base/OptionsFile.h"
+#include "platform/windowing/x11/X11GlobalShortcut.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -114,5 +118,35 @@ TEST_F(SearchTest, SearchStartsTheProgramWhenNoneRunsAndOpensInTheRunningOne) {
     session.XDo({"key", "Return"});
     EXPECT_EQ(chat.WaitForReport("paste-text"), QString::fromUtf8("paste-text 晚安，好梦"));
     EXPECT_TRUE(chat.HasFocus());
+}
+} // namespace
+
+namespace {
+// Two holders of the same combination on one X display: the second is told it is taken, and
+// keeps what it had.
+TEST(X11SearchKeyTest, ACombinationAnotherProgramHoldsIsRefusedAndTheOneBeforeStays) {
+    XSession session;
+    ASSERT_TRUE(session.Ready());
+    const QByteArray display = session.Display().toLocal8Bit();
+    X11GlobalShortcut first(display.constData(), false);
+    ASSERT_EQ(first.bind(QKeyCombination(Qt::CTRL | Qt::ALT, Qt::Key_J), [] {}),
+              ShortcutBinding::Bound);
+
+    X11GlobalShortcut second(display.constData(), false);
+    int pressed = 0;
+    QTemporaryDir folder;
+    const QString options = folder.path() + "/Options.ini";
+    SearchShortcut shortcut(second, options, [&] { ++pressed; });
+    ASSERT_EQ(shortcut.change(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K)), ShortcutBinding::Bound);
+    EXPECT_EQ(shortcut.change(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J)), ShortcutBinding::Taken);
+    EXPECT_EQ(shortcut.keys(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K));
+    EXPECT_EQ(loadSearchShortcut(options), QString("Ctrl+Alt+K"));
+    // The one before still works, with Num Lock on as well.
+    session.XDo({"key", "ctrl+alt+k"});
+    EXPECT_TRUE(WaitUntil([&] { return pressed == 1; }));
+    session.XDo({"key", "Num_Lock"});
+    session.XDo({"key", "ctrl+alt+k"});
+    session.XDo({"key", "Num_Lock"});
+    EXPECT_TRUE(WaitUntil([&] { return pressed == 2; }));
 }
 } // namespace

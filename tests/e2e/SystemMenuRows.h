@@ -8,6 +8,7 @@ enum class SystemEntry {
     StartAtLogin,
     Separator1,
     OrderLabels,
+    Settings,
     Hide,
     ClearRecent,
     Separator2,

@@ -2,6 +2,7 @@
 
 #include "app/AppPaths.h"
 #include "app/LibraryController.h"
+#include "app/SearchShortcut.h"
 #include "app/SystemCommands.h"
 #include "bar/FloatingBar.h"
 #include "library/FolderScan.h"
@@ -45,8 +46,11 @@ protected:
         menu = std::make_unique<FolderPopup>(*context);
         bar = std::make_unique<FloatingBar>(platform->windows(), *nodes, *menu, *preview,
                                             context->windowTag, BarPlacement{});
+        searchShortcut = std::make_unique<SearchShortcut>(platform->shortcut(),
+                                                          library / "Options.ini", [] {});
         commands = std::make_unique<SystemCommands>(
-            AppPaths::forProgramFolder(library.Path(), UserEnvironment()), *nodes, *bar);
+            AppPaths::forProgramFolder(library.Path(), UserEnvironment()), *nodes, *bar,
+            *searchShortcut);
         notice = std::make_unique<BarNotice>(platform->windows());
         entryMenu = std::make_unique<EntryMenu>(*context, *menu);
         actions = std::make_unique<LibraryController>(*platform, *nodes, *menu, *entryMenu, *loader,
@@ -169,6 +173,7 @@ protected:
     std::unique_ptr<PopupContext> context;
     std::unique_ptr<FolderPopup> menu;
     std::unique_ptr<FloatingBar> bar;
+    std::unique_ptr<SearchShortcut> searchShortcut;
     std::unique_ptr<SystemCommands> commands;
     std::unique_ptr<BarNotice> notice;
     std::unique_ptr<EntryMenu> entryMenu;

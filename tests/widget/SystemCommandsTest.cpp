@@ -127,13 +127,13 @@ TEST_F(SystemCommandsTest, HidingTwiceShowsTheBarAgainAndTheMenuCarriesTheCheckM
     TrayIcon tray(*platform, commands->actions(), *bar);
     tray.rebuildMenu();
     const QList<QAction*> actions = tray.menu().actions();
-    ASSERT_EQ(actions.size(), 12);
+    ASSERT_EQ(actions.size(), 13);
     EXPECT_EQ(
         std::count_if(actions.begin(), actions.end(), [](QAction* a) { return a->isSeparator(); }),
         3);
-    EXPECT_EQ(actions[5]->text(), QString::fromUtf8("隐藏窗口"));
-    EXPECT_TRUE(actions[5]->isChecked());
-    actions[5]->trigger(); // the tray menu runs the same command, once the menu has closed
+    EXPECT_EQ(actions[6]->text(), QString::fromUtf8("隐藏窗口"));
+    EXPECT_TRUE(actions[6]->isChecked());
+    actions[6]->trigger(); // the tray menu runs the same command, once the menu has closed
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 1000));
     EXPECT_FALSE(hide->isChecked());
 }

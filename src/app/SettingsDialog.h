@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+#include <QProcessEnvironment>
+
+class QKeySequenceEdit;
+class QLabel;
+class QPushButton;
+class SearchShortcut;
+
+// 设置: the key combination that opens the search. Where the window system lets the program
+// bind it (X11) it is bound at once; where it does not (a Wayland session), the dialog says how
+// the desktop's keyboard settings bind `jolvex --search`, and on GNOME adds that shortcut
+// there when the user asks it to.
+class SettingsDialog : public QDialog {
+    Q_OBJECT
+public:
+    SettingsDialog(SearchShortcut& shortcut, const QProcessEnvironment& environment,
+                   QWidget* parent = nullptr);
+
+    // The command a desktop's shortcut runs to open the search.
+    static QString searchCommand();
+
+    // For tests.
+    QKeySequenceEdit& keysEdit() const { return *keysEdit_; }
+    QLabel& status() const { return *status_; }
+    QPushButton& addToGnome() const { return *addToGnome_; }
+
+    void accept() override;
+
+private:
+    void showBinding();
+    void addGnomeShortcut();
+
+    SearchShortcut& shortcut_;
+    QProcessEnvironment environment_;
+    QKeySequenceEdit* keysEdit_;
+    QLabel* status_;
+    QPushButton* addToGnome_;
+};
