@@ -18,6 +18,9 @@
 #include "popup/PopupContext.h"
 #include "popup/PopupView.h"
 #include "popup/PreviewWindow.h"
+#include "popup/SearchPopup.h"
+#include "popup/SearchResultsView.h"
+#include "search/SearchIndex.h"
 #include "thumbnails/ThumbnailCache.h"
 #include "thumbnails/ThumbnailLoader.h"
 #include "thumbnails/ThumbnailSize.h"
@@ -26,6 +29,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -55,6 +59,8 @@ struct PopupWorld {
     PreviewWindow preview{platform->windows()};
     PopupContext context{*platform, library, loader, preview, drag, 0x40000001};
     FolderPopup menu{context};
+    SearchIndex index{folder.path()};
+    SearchPopup search{context, index};
 };
 PopupWorld* world = nullptr;
 
@@ -136,6 +142,39 @@ void OpenPopup(benchmark::State& state, Thumbnails thumbnails) {
         CloseFolder(menu);
         state.ResumeTiming();
     }
+}
+
+// What the search key does: the search popup opened and painted, empty, beside the folder's
+// popup above (the goal: within 1.5 times a popup of 100 pictures).
+void OpenSearch(benchmark::State& state) {
+    FolderOf(100); // the library the other openings see
+    if (world->index.size() == 0) {
+        QEventLoop wait;
+        QObject::connect(&world->index, &SearchIndex::ready, &wait, &QEventLoop::quit);
+        world->index.build();
+        wait.exec();
+    }
+    for (auto _ : state) {
+        world->search.open(QPoint(100, 30));
+        benchmark::DoNotOptimize(world->search.grab());
+        state.PauseTiming();
+        world->search.dismiss();
+        state.ResumeTiming();
+    }
+    state.counters["entries indexed"] = world->index.size();
+}
+
+// A keystroke in the open search: the index asked, the matches listed and painted.
+void TypeInSearch(benchmark::State& state) {
+    world->search.open(QPoint(100, 30));
+    for (auto _ : state) {
+        world->search.line().setText(QStringLiteral("p0"));
+        benchmark::DoNotOptimize(world->search.grab());
+        world->search.line().setText(QStringLiteral("p00"));
+        benchmark::DoNotOptimize(world->search.grab());
+    }
+    state.counters["matches of p00"] = static_cast<double>(world->search.results().items().size());
+    world->search.dismiss();
 }
 
 // What any opening must do: list the folder and read its Order.ini.
@@ -307,6 +346,8 @@ BENCHMARK_CAPTURE(OpenPopup, thumbnails_kept_in_memory, Thumbnails::InMemory)
     ->Arg(1000)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(TypeInSearch)->Unit(benchmark::kMillisecond); // two keystrokes an iteration
 BENCHMARK(ListFolderAndOrder)->Arg(100)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RescanFolder)->Arg(100)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollStep)->Arg(5000)->Unit(benchmark::kMillisecond);

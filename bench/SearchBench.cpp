@@ -1,12 +1,20 @@
 // The search over a library of 10,000 names, a keystroke at a time: each query's results
 // against a plain substring scan of the same names (the goal: under 5 ms a keystroke), and
 // making the names ready (their readings worked out once), which the index does off the GUI
-// thread.
+// thread. Then the index built over 10,000 files on disk, with the longest the GUI thread
+// waited meanwhile (the goal: never 50 ms).
 #include "search/NameMatch.h"
+#include "search/SearchIndex.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -88,8 +96,48 @@ void MakeNamesReady(benchmark::State& state) {
         benchmark::DoNotOptimize(made.data());
     }
 }
+
+// The index of a library of 10,000 pictures in 20 folders, built as at the program's start,
+// while a timer on the GUI thread measures the longest wait between two of its ticks; then
+// the first query over it.
+void BuildIndexBesideTheGuiThread(benchmark::State& state) {
+    QTemporaryDir library;
+    for (int i = 0; i < Names().size(); ++i) {
+        const QString folder = library.path() + QStringLiteral("/folder%1").arg(i % 20);
+        QDir().mkpath(folder);
+        QFile(folder + QLatin1Char('/') + Names()[i]).open(QIODevice::WriteOnly);
+    }
+    qint64 longestGap = 0;
+    qint64 built = 0;
+    int entries = 0;
+    for (auto _ : state) {
+        SearchIndex index(library.path());
+        QEventLoop wait;
+        QObject::connect(&index, &SearchIndex::ready, &wait, &QEventLoop::quit);
+        QElapsedTimer sinceTick;
+        QElapsedTimer clock;
+        QTimer ticks;
+        ticks.setInterval(1);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            longestGap = std::max(longestGap, sinceTick.elapsed());
+            sinceTick.restart();
+        });
+        clock.start();
+        sinceTick.start();
+        ticks.start();
+        index.build();
+        wait.exec();
+        longestGap = std::max(longestGap, sinceTick.elapsed()); // the swap-in at the end
+        built = clock.elapsed();
+        entries = index.size();
+    }
+    state.counters["entries"] = entries;
+    state.counters["built in (ms)"] = static_cast<double>(built);
+    state.counters["longest GUI gap (ms)"] = static_cast<double>(longestGap);
+}
 } // namespace
 
+BENCHMARK(BuildIndexBesideTheGuiThread)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Keystroke, initial_n, "n")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Keystroke, initials_nh, "nh")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Keystroke, pinyin_nihao, "nihao")->Unit(benchmark::kMillisecond);
