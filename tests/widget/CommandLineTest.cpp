@@ -18,6 +18,8 @@ TEST(CommandLine, HelpVersionBarCommandsAndUnknownOptions) {
         {{"--hide"}, std::nullopt, BarCommand::Hide, "", ""},
         {{"--toggle"}, std::nullopt, BarCommand::Toggle, "", ""},
         {{"--quit"}, std::nullopt, BarCommand::Quit, "", ""},
+        {{"--search"}, std::nullopt, BarCommand::Search, "", ""},
+        {{"--search", "--toggle"}, 2, BarCommand::Show, "", "jolvex：--toggle、--search 不能同时使用。"},
         {{"--quit", "--quit"}, std::nullopt, BarCommand::Quit, "", ""},
         {{"--hide", "--show"}, 2, BarCommand::Show, "", "jolvex：--show、--hide 不能同时使用。"},
         {{"-h"}, 0, BarCommand::Show, "用法：jolvex [选项]\n", ""},
