@@ -22,7 +22,11 @@ void SearchShortcut::bindSaved() {
 
 ShortcutBinding SearchShortcut::bind(const QKeySequence& keys) {
     const QKeyCombination combination = keys.isEmpty() ? QKeyCombination() : keys[0];
-    binding_ = shortcut_.bind(combination, onPressed_);
+    binding_ = shortcut_.bind(combination, onPressed_, [this](ShortcutBinding answer) {
+        binding_ = answer;
+        if (answer == ShortcutBinding::LeftToDesktop)
+            qCInfo(lcSearch) << "the desktop binds the search key: jolvex --search";
+    });
     keys_ = keys.isEmpty() ? QKeySequence() : QKeySequence(combination);
     return binding_;
 }

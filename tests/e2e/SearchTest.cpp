@@ -129,7 +129,7 @@ TEST(X11SearchKeyTest, ACombinationAnotherProgramHoldsIsRefusedAndTheOneBeforeSt
     ASSERT_TRUE(session.Ready());
     const QByteArray display = session.Display().toLocal8Bit();
     X11GlobalShortcut first(display.constData(), false);
-    ASSERT_EQ(first.bind(QKeyCombination(Qt::CTRL | Qt::ALT, Qt::Key_J), [] {}),
+    ASSERT_EQ(first.bind(QKeyCombination(Qt::CTRL | Qt::ALT, Qt::Key_J), [] {}, {}),
               ShortcutBinding::Bound);
 
     X11GlobalShortcut second(display.constData(), false);

@@ -374,6 +374,29 @@ TEST_P(WaylandDesktopTest, TheBarSitsWhereItWasPutAndPopupsOpenUnderTheirLabels)
     EXPECT_TRUE(chat.HasFocus());
 }
 
+// KDE Plasma's GlobalShortcuts portal binds a key only for a program it knows an application
+// id of (one the desktop started in a scope of its own). Started from a terminal, as here, the
+// portal answers without a key: the program must not claim the key, and says the desktop binds
+// `jolvex --search` (which WaylandDesktopTest.TheSearchTakesTheFocus... opens).
+class KdeSearchKeyTest : public WaylandRunTest, public ::testing::Test {
+protected:
+    KdeSearchKeyTest() : WaylandRunTest(std::make_unique<KWinSession>()) {}
+    void SetUp() override { ASSERT_EQ(run.Ready().toStdString(), ""); }
+    void TearDown() override { EXPECT_TRUE(session.KeysHeldDown().isEmpty()); }
+};
+
+TEST_F(KdeSearchKeyTest, APortalThatGivesNoKeyLeavesTheKeyToTheDesktop) {
+    StartAndAllowKeys();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return jolvex.Output().contains("the GlobalShortcuts portal gave no key") &&
+                   jolvex.Output().contains("the desktop binds the search key: jolvex --search");
+        },
+        30000))
+        << jolvex.Output().toStdString();
+    EXPECT_FALSE(jolvex.Output().contains("bound through the GlobalShortcuts portal"));
+}
+
 // The desktops every test above runs on.
 const auto kDesktops =
     ::testing::Values(Desktop{"GNOME", [] { return std::make_unique<WaylandSession>(); }},

@@ -1,45 +1,25 @@
 #include "platform/windowing/x11/X11GlobalShortcut.h"
 
 #include "platform/Logging.h"
+#include "platform/windowing/KeyNames.h"
+#include "platform/windowing/portal/GlobalShortcutsPortal.h"
 
-#include <X11/keysym.h>
+#include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 
 unsigned long keysymOfQtKey(Qt::Key key) {
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return XK_a + (key - Qt::Key_A);
-    if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return XK_0 + (key - Qt::Key_0);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
-        return XK_F1 + (key - Qt::Key_F1);
-    switch (key) {
-    case Qt::Key_Space: return XK_space;
-    case Qt::Key_Period: return XK_period;
-    case Qt::Key_Comma: return XK_comma;
-    case Qt::Key_Semicolon: return XK_semicolon;
-    case Qt::Key_Slash: return XK_slash;
-    case Qt::Key_Backslash: return XK_backslash;
-    case Qt::Key_Minus: return XK_minus;
-    case Qt::Key_Equal: return XK_equal;
-    case Qt::Key_Apostrophe: return XK_apostrophe;
-    case Qt::Key_QuoteLeft: return XK_grave;
-    case Qt::Key_BracketLeft: return XK_bracketleft;
-    case Qt::Key_BracketRight: return XK_bracketright;
-    case Qt::Key_Insert: return XK_Insert;
-    case Qt::Key_Home: return XK_Home;
-    case Qt::Key_End: return XK_End;
-    case Qt::Key_PageUp: return XK_Page_Up;
-    case Qt::Key_PageDown: return XK_Page_Down;
-    default: return 0;
-    }
+    const QString name = keysymName(key);
+    return name.isEmpty() ? 0 : XStringToKeysym(name.toLatin1().constData());
 }
 
 X11GlobalShortcut::X11GlobalShortcut(const char* displayName, bool onWayland)
     : onWayland_(onWayland) {
-    if (onWayland_)
+    if (onWayland_) {
+        portal_ = std::make_unique<GlobalShortcutsPortal>();
         return;
+    }
     int screenNumber = 0;
     connection_ = xcb_connect(displayName, &screenNumber);
     if (xcb_connection_has_error(connection_)) {
@@ -93,8 +73,11 @@ unsigned int X11GlobalShortcut::keycodeOf(unsigned long keysym) const {
     return found;
 }
 
-ShortcutBinding X11GlobalShortcut::bind(QKeyCombination keys, std::function<void()> onPressed) {
-    if (onWayland_ || !connection_)
+ShortcutBinding X11GlobalShortcut::bind(QKeyCombination keys, std::function<void()> onPressed,
+                                        std::function<void(ShortcutBinding)> answered) {
+    if (portal_)
+        return portal_->bind(keys, std::move(onPressed), std::move(answered));
+    if (!connection_)
         return ShortcutBinding::LeftToDesktop;
     releaseGrabs();
     onPressed_ = std::move(onPressed);

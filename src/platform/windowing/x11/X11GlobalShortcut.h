@@ -4,6 +4,8 @@
 
 #include <QSocketNotifier>
 
+class GlobalShortcutsPortal;
+
 #include <memory>
 #include <vector>
 
@@ -12,7 +14,7 @@ struct xcb_connection_t;
 // A key combination grabbed on the root window, through a connection of its own, so that its
 // presses reach the program whatever window has the focus. Caps Lock and Num Lock do not
 // matter. On a Wayland session XWayland never sees the keys typed into Wayland windows: the
-// desktop must bind the combination.
+// desktop binds the combination, through its GlobalShortcuts portal where it has one.
 class X11GlobalShortcut : public GlobalShortcut {
 public:
     X11GlobalShortcut(const char* displayName, bool onWayland);
@@ -20,7 +22,8 @@ public:
     X11GlobalShortcut(const X11GlobalShortcut&) = delete;
     X11GlobalShortcut& operator=(const X11GlobalShortcut&) = delete;
 
-    ShortcutBinding bind(QKeyCombination keys, std::function<void()> onPressed) override;
+    ShortcutBinding bind(QKeyCombination keys, std::function<void()> onPressed,
+                         std::function<void(ShortcutBinding)> answered) override;
 
 private:
     struct Grab {
@@ -33,6 +36,7 @@ private:
     unsigned int keycodeOf(unsigned long keysym) const;
 
     bool onWayland_;
+    std::unique_ptr<GlobalShortcutsPortal> portal_; // Wayland sessions only
     xcb_connection_t* connection_ = nullptr;
     unsigned int root_ = 0;
     std::unique_ptr<QSocketNotifier> notifier_;
@@ -42,6 +46,5 @@ private:
     std::function<void()> onPressed_;
 };
 
-// The X key symbol of a Qt key (letters, digits, function keys, space and the punctuation of
-// a US keyboard); 0 for a key it does not know.
+// The X key symbol of a Qt key (those keysymName names); 0 for any other.
 unsigned long keysymOfQtKey(Qt::Key key);
