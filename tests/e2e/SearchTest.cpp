@@ -99,6 +99,21 @@ TEST_F(SearchTest, EscapeLeavesTheClipboardAndTheFocusAsTheyWere) {
     EXPECT_EQ(CountReports("typed"), 0) << chat.Reports().join('|').toStdString();
 }
 
+TEST_F(SearchTest, APressOutsideClosesTheSearchAndGoesNoFurther) {
+    ASSERT_TRUE(StartJolvex());
+    ASSERT_TRUE(OpenSearchFromTheChat(1));
+    session.XDo({"type", "nh"});
+    const QRect chatWindow = session.Geometry(chat.Window());
+    session.Click(chatWindow.bottomRight() - QPoint(20, 20));
+    EXPECT_TRUE(session.WaitForNoWindow(kSearchTitle)) << "the search stayed open";
+    EXPECT_TRUE(chat.HasFocus());
+    EXPECT_EQ(CountReports("paste-"), 0) << chat.Reports().join('|').toStdString();
+    EXPECT_EQ(CountReports("typed"), 0) << chat.Reports().join('|').toStdString();
+    // The keyboard is the chat's again.
+    ASSERT_TRUE(session.PressKey(chat.Window(), "x"));
+    EXPECT_EQ(chat.WaitForReport("typed"), "typed x");
+}
+
 TEST_F(SearchTest, SearchStartsTheProgramWhenNoneRunsAndOpensInTheRunningOne) {
     ASSERT_TRUE(StartJolvex({"--search"}));
     ASSERT_TRUE(WaitForSearch(1)) << "jolvex --search did not open the search after the start";

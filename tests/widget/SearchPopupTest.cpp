@@ -7,6 +7,7 @@
 #include "popup/SearchResultsView.h"
 #include "search/SearchIndex.h"
 
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 
@@ -136,6 +137,17 @@ TEST_F(SearchPopupTest, AFolderNarrowsTheSearchToItAndBackspaceWidensIt) {
     Press(Qt::Key_Backspace);
     EXPECT_TRUE(search->scope().isEmpty());
     EXPECT_TRUE(Captions().isEmpty());
+}
+
+// What an input method commits (fcitx5, ibus) goes into the line as typed text does.
+TEST_F(SearchPopupTest, TextAnInputMethodCommitsIsSearchedFor) {
+    QInputMethodEvent composing(QStringLiteral("wan"), {});
+    QCoreApplication::sendEvent(&search->line(), &composing);
+    EXPECT_TRUE(Captions().isEmpty()) << "text still being composed is no query";
+    QInputMethodEvent committed;
+    committed.setCommitString(QString::fromUtf8("晚安"));
+    QCoreApplication::sendEvent(&search->line(), &committed);
+    EXPECT_EQ(Captions(), QStringList{QString::fromUtf8("晚安")});
 }
 
 TEST_F(SearchPopupTest, RecentlyUsedMatchesComeFirst) {
