@@ -9,8 +9,8 @@
 namespace {
 const QString kMediaKeys = QStringLiteral("org.gnome.settings-daemon.plugins.media-keys");
 const QString kCustomList = QStringLiteral("custom-keybindings");
-const QString kOurPath =
-    QStringLiteral("/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/jolvex-search/");
+const QString kOurPath = QStringLiteral(
+    "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/jolvex-search/");
 constexpr int kGsettingsPatience = 5000;
 
 QString tr(const char* text) {

@@ -83,9 +83,10 @@ void SettingsDialog::showBinding() {
     if (shortcut_.keys().isEmpty()) {
         status_->setText(tr("没有快捷键：搜索可以用命令 %1 打开。").arg(searchCommand()));
     } else if (shortcut_.binding() == ShortcutBinding::Asked) {
-        status_->setText(tr("已请桌面设置快捷键 %1，桌面可能会请您确认。之后可以在桌面的快捷键设置中"
-                            "更改它。")
-                             .arg(keys));
+        status_->setText(
+            tr("已请桌面设置快捷键 %1，桌面可能会请您确认。之后可以在桌面的快捷键设置中"
+               "更改它。")
+                .arg(keys));
     } else if (!leftToDesktop) {
         status_->setText(tr("在任何窗口中按 %1 打开搜索。").arg(keys));
     } else {
@@ -103,8 +104,8 @@ void SettingsDialog::accept() {
     if (!saved)
         return;
     if (binding == ShortcutBinding::Taken) {
-        status_->setText(tr("%1 已被其他程序占用，请换一个。")
-                             .arg(keys.toString(QKeySequence::NativeText)));
+        status_->setText(
+            tr("%1 已被其他程序占用，请换一个。").arg(keys.toString(QKeySequence::NativeText)));
         keysEdit_->setKeySequence(shortcut_.keys());
         return;
     }

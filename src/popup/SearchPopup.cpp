@@ -165,8 +165,8 @@ void SearchPopup::changeEvent(QEvent* event) {
 }
 
 void SearchPopup::refresh() {
-    results_->setItems(index_.find(line_->text(), context_.library.recent().paths(),
-                                   ListedMatches, scope_));
+    results_->setItems(
+        index_.find(line_->text(), context_.library.recent().paths(), ListedMatches, scope_));
     adjustSize();
     qCInfo(lcSearch).noquote() << "the search for" << line_->text() << "found"
                                << results_->items().size();
@@ -248,7 +248,7 @@ void SearchPopup::handOver(const QString& path, NodeKind kind) {
             return;
         *sent = true;
         qCInfo(lcSearch) << "the focus went back" << how << "after" << handOverClock_.elapsed()
-                        << "ms";
+                         << "ms";
         emit chosen(path, kind);
     };
     auto* watch = new QObject(this);

@@ -74,7 +74,7 @@ private:
     QLabel* scopeLabel_;
     SearchResultsView* results_;
     QString scope_;
-    QTimer grabRetry_;         // a held shortcut keeps the keyboard a moment after its press
-    QElapsedTimer grabClock_;  // since the first try
+    QTimer grabRetry_;            // a held shortcut keeps the keyboard a moment after its press
+    QElapsedTimer grabClock_;     // since the first try
     QElapsedTimer handOverClock_; // since the search closed with a choice (focus mode)
 };

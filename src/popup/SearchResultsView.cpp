@@ -63,7 +63,8 @@ void SearchResultsView::select(int row) {
 QRect SearchResultsView::selectedScreenRect() const {
     if (selected_ < 0)
         return {};
-    return {mapToGlobal(QPoint(0, (selected_ - firstShown_) * RowHeight)), QSize(width(), RowHeight)};
+    return {mapToGlobal(QPoint(0, (selected_ - firstShown_) * RowHeight)),
+            QSize(width(), RowHeight)};
 }
 
 int SearchResultsView::rowAt(QPoint at) const {

@@ -25,7 +25,8 @@ protected:
         ASSERT_TRUE(chat.Start()) << "the receiving window did not get the focus";
         QDir().mkpath(jolvex.DataDir() + QStringLiteral("/表情"));
         jolvex.Write(QStringLiteral("数据/文字/你好.txt"), QString::fromUtf8("你好").toUtf8());
-        jolvex.Write(QStringLiteral("数据/文字/晚安.txt"), QString::fromUtf8("晚安，好梦").toUtf8());
+        jolvex.Write(QStringLiteral("数据/文字/晚安.txt"),
+                     QString::fromUtf8("晚安，好梦").toUtf8());
         TestPattern(QSize(64, 64)).save(jolvex.DataDir() + QStringLiteral("/表情/小猫.png"));
     }
     void TearDown() override {
@@ -44,12 +45,14 @@ protected:
     // The search is open and takes what is typed; how many times it took the keyboard so far.
     bool WaitForSearch(int times) {
         return !session.WaitForWindow(kSearchTitle).isEmpty() &&
-               WaitUntil([&] { return jolvex.Output().count("the search has the keyboard") == times; },
-                         10000);
+               WaitUntil(
+                   [&] { return jolvex.Output().count("the search has the keyboard") == times; },
+                   10000);
     }
     // Opens the search with its key in the chat window, as the user does.
     bool OpenSearchFromTheChat(int times) {
-        return session.PressKey(chat.Window(), QStringLiteral("ctrl+alt+j")) && WaitForSearch(times);
+        return session.PressKey(chat.Window(), QStringLiteral("ctrl+alt+j")) &&
+               WaitForSearch(times);
     }
     int CountReports(const QString& prefix) {
         int count = 0;
@@ -57,9 +60,7 @@ protected:
             count += report.startsWith(prefix) ? 1 : 0;
         return count;
     }
-    QString Clipboard() const {
-        return session.Run("xclip", {"-selection", "clipboard", "-o"});
-    }
+    QString Clipboard() const { return session.Run("xclip", {"-selection", "clipboard", "-o"}); }
 
     XSession session;
     ChatReceiver chat{session};
@@ -77,8 +78,8 @@ TEST_F(SearchTest, TheShortcutOpensTheSearchAndEnterPastesIntoTheChat) {
     EXPECT_TRUE(chat.HasFocus()) << "the chat window lost the focus";
     // Not even for a moment: the search took the keys by a grab.
     EXPECT_EQ(CountReports("focus-lost"), 0) << chat.Reports().join('|').toStdString();
-    EXPECT_EQ(CountReports("typed"), 0) << "what was typed reached the chat: "
-                                        << chat.Reports().join('|').toStdString();
+    EXPECT_EQ(CountReports("typed"), 0)
+        << "what was typed reached the chat: " << chat.Reports().join('|').toStdString();
 }
 
 TEST_F(SearchTest, EscapeLeavesTheClipboardAndTheFocusAsTheyWere) {
@@ -152,8 +153,10 @@ TEST(X11SearchKeyTest, ACombinationAnotherProgramHoldsIsRefusedAndTheOneBeforeSt
     QTemporaryDir folder;
     const QString options = folder.path() + "/Options.ini";
     SearchShortcut shortcut(second, options, [&] { ++pressed; });
-    ASSERT_EQ(shortcut.change(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K)), ShortcutBinding::Bound);
-    EXPECT_EQ(shortcut.change(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J)), ShortcutBinding::Taken);
+    ASSERT_EQ(shortcut.change(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K)),
+              ShortcutBinding::Bound);
+    EXPECT_EQ(shortcut.change(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J)),
+              ShortcutBinding::Taken);
     EXPECT_EQ(shortcut.keys(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K));
     EXPECT_EQ(loadSearchShortcut(options), QString("Ctrl+Alt+K"));
     // The one before still works, with Num Lock on as well.

@@ -24,8 +24,8 @@ WaylandChatRun::WaylandChatRun(std::unique_ptr<WaylandDesktop> desktop, bool xwa
     jolvex.Write(QStringLiteral("数据/文字/1问候.txt"), QString::fromUtf8("你好\r\n世界").toUtf8());
     jolvex.Write(QStringLiteral("数据/文字/2晚安.txt"), QString::fromUtf8("晚安").toUtf8());
     // What the tests wait for: the portal's answer, the search's keys.
-    jolvex.OverrideEnvironment("QT_LOGGING_RULES",
-                               "jolvex.x11.info=true;jolvex.x11.debug=true;jolvex.search.info=true");
+    jolvex.OverrideEnvironment(
+        "QT_LOGGING_RULES", "jolvex.x11.info=true;jolvex.x11.debug=true;jolvex.search.info=true");
 }
 
 QString WaylandChatRun::Ready() {

@@ -256,9 +256,9 @@ TEST_P(WaylandDesktopTest, TheSearchTakesTheFocusAndPastesOnceTheChatHasItBack) 
         return second.waitForFinished(10000) && second.exitCode() == 0 &&
                !session.WaitForWindow("^Jolvex 搜索$").isEmpty() &&
                WaitUntil([&] { return !chat.HasFocus(); }, 10000) &&
-               WaitUntil([&] {
-                   return jolvex.Output().count("the search has the keyboard") == opened;
-               }, 10000);
+               WaitUntil(
+                   [&] { return jolvex.Output().count("the search has the keyboard") == opened; },
+                   10000);
     };
     // Each letter once the search has taken the one before: the tests' keyboard on sway is a
     // new virtual one for each key, and XWayland loses a key that comes with a new keymap
@@ -284,8 +284,8 @@ TEST_P(WaylandDesktopTest, TheSearchTakesTheFocusAndPastesOnceTheChatHasItBack) 
     const QRegularExpression handBack("the focus went back.* after (\\d+) ms");
     const QRegularExpressionMatch measured = handBack.match(jolvex.Output());
     EXPECT_TRUE(measured.hasMatch()) << "the paste did not wait for the focus to go back";
-    std::cout << "[ measure  ] search closed to the focus back: " << measured.captured(1).toStdString()
-              << " ms\n";
+    std::cout << "[ measure  ] search closed to the focus back: "
+              << measured.captured(1).toStdString() << " ms\n";
 
     ASSERT_TRUE(openSearch()) << "the search did not open a second time";
     ASSERT_TRUE(type("wa", "Escape"));

@@ -51,8 +51,8 @@ TEST_F(Click, TheSystemMenuShowsTheSystemCommandsAndTheirChecks) {
     for (int i = 0; i < View().cellCount(); ++i)
         rows << View().cell(i).caption + (View().cell(i).checked ? "✓" : "");
     EXPECT_EQ(rows, QStringList({"导入QQ表情文件...", "添加/删除/整理...", "开机时启动", "-",
-                                 "主菜单顺序调整...", "设置...", "隐藏窗口✓", "清除最近使用", "-", "使用帮助",
-                                 "关于Jolvex", "-", "退出"}));
+                                 "主菜单顺序调整...", "设置...", "隐藏窗口✓", "清除最近使用", "-",
+                                 "使用帮助", "关于Jolvex", "-", "退出"}));
     commands->command(QString::fromUtf8("隐藏窗口"))->setChecked(false);
 }
 

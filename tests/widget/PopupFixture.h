@@ -46,8 +46,8 @@ protected:
         menu = std::make_unique<FolderPopup>(*context);
         bar = std::make_unique<FloatingBar>(platform->windows(), *nodes, *menu, *preview,
                                             context->windowTag, BarPlacement{});
-        searchShortcut = std::make_unique<SearchShortcut>(platform->shortcut(),
-                                                          library / "Options.ini", [] {});
+        searchShortcut =
+            std::make_unique<SearchShortcut>(platform->shortcut(), library / "Options.ini", [] {});
         commands = std::make_unique<SystemCommands>(
             AppPaths::forProgramFolder(library.Path(), UserEnvironment()), *nodes, *bar,
             *searchShortcut);

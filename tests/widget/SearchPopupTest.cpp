@@ -70,7 +70,7 @@ TEST_F(SearchPopupTest, WhatIsTypedFindsByNameAndPinyinWithoutRegardToCase) {
         {"nhy", {"你好呀"}},
         {"HELLO", {"Hello.gif"}},
         {"xg", {"小狗.gif"}}, // a picture is named with its extension
-        {"好梦", {"晚安"}}, // by the snippet's text
+        {"好梦", {"晚安"}},   // by the snippet's text
         {"zzz", {}},
     };
     for (const auto& test : cases) {

@@ -1,8 +1,8 @@
 // The settings dialog and the GNOME custom shortcut it adds, through the real gsettings with a
 // settings file of the test's own.
+#include "app/SettingsDialog.h"
 #include "app/GnomeShortcut.h"
 #include "app/SearchShortcut.h"
-#include "app/SettingsDialog.h"
 #include "base/OptionsFile.h"
 #include "platform/windowing/Platform.h"
 #include "support/TempTree.h"
@@ -65,16 +65,17 @@ protected:
 };
 
 TEST_F(GnomeShortcutTest, AddsItsShortcutOnceBesideTheUsersOwn) {
-    const QString users = "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/custom0/";
+    const QString users =
+        "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/custom0/";
     Set(mediaKeys, "custom-keybindings", "['" + users + "']");
     const QString command = "'/opt/my jolvex/jolvex' --search";
     ASSERT_EQ(addGnomeSearchShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J), command,
                                      Environment()),
               QString());
     // Asked again with another combination: changed in place, not added twice.
-    ASSERT_EQ(addGnomeSearchShortcut(QKeySequence(Qt::META | Qt::Key_Period), command,
-                                     Environment()),
-              QString());
+    ASSERT_EQ(
+        addGnomeSearchShortcut(QKeySequence(Qt::META | Qt::Key_Period), command, Environment()),
+        QString());
     EXPECT_EQ(Get(mediaKeys, "custom-keybindings"),
               "['" + users +
                   "', '/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/"

@@ -6,8 +6,8 @@
 
 // How binding a key combination for the whole desktop went.
 enum class ShortcutBinding {
-    Bound,        // the combination now reaches the program whatever window has the focus
-    Taken,        // another program holds it
+    Bound,         // the combination now reaches the program whatever window has the focus
+    Taken,         // another program holds it
     LeftToDesktop, // the window system gives no program its keys: the desktop's own keyboard
                    // settings must bind the combination to a command (`jolvex --search`)
     Asked          // the desktop was asked (its portal); the answer comes later

@@ -154,8 +154,8 @@ void GlobalShortcutsPortal::next() {
          token);
 }
 
-void GlobalShortcutsPortal::call(Step step, const QString& method,
-                                 const QList<QVariant>& arguments, const QString& token) {
+void GlobalShortcutsPortal::call(Step step, const QString& method, const QList<QVariant>& arguments,
+                                 const QString& token) {
     step_ = step;
     QString sender = bus().baseService().mid(1);
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));

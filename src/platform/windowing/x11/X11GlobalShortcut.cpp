@@ -31,8 +31,8 @@ X11GlobalShortcut::X11GlobalShortcut(const char* displayName, bool onWayland)
     for (int i = 0; i < screenNumber && screens.rem; ++i)
         xcb_screen_next(&screens);
     root_ = screens.data->root;
-    notifier_ =
-        std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_), QSocketNotifier::Read);
+    notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_),
+                                                  QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { drain(); });
 }
 
@@ -101,9 +101,8 @@ ShortcutBinding X11GlobalShortcut::bind(QKeyCombination keys, std::function<void
     if (held & Qt::MetaModifier)
         modifiers |= XCB_MOD_MASK_4;
     // The same combination with Caps Lock and Num Lock (Mod2 on every common layout) on or off.
-    for (const unsigned int locks :
-         {0u, unsigned(XCB_MOD_MASK_LOCK), unsigned(XCB_MOD_MASK_2),
-          unsigned(XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2)}) {
+    for (const unsigned int locks : {0u, unsigned(XCB_MOD_MASK_LOCK), unsigned(XCB_MOD_MASK_2),
+                                     unsigned(XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2)}) {
         const xcb_void_cookie_t cookie = xcb_grab_key_checked(
             connection_, 1, root_, static_cast<uint16_t>(modifiers | locks),
             static_cast<xcb_keycode_t>(keycode), XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
