@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Jolvex"));
+    // The menu entry's name: shells tie the windows (class "Jolvex") to it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("cn.jolvex.Jolvex"));
     QApplication::setQuitOnLastWindowClosed(false);
     preparePlatformApplication();
     // The program speaks Chinese whatever the locale: Qt's own buttons ("是", "否", "确定") too.

@@ -90,6 +90,16 @@ TEST_F(InstalledProgramTest, FirstStartSeedsTheLibraryAtHomeAndWritesNothingBesi
     const QRect bar = jolvex.BarGeometry();
     ASSERT_TRUE(bar.isValid()) << jolvex.Output().toStdString();
 
+    // Shells tie the program's windows to its menu entry by their class.
+    QFile menuEntry(InstalledRoot() + "/usr/share/applications/cn.jolvex.Jolvex.desktop");
+    ASSERT_TRUE(menuEntry.open(QIODevice::ReadOnly));
+    const QString wmClass = QString::fromUtf8(menuEntry.readAll())
+                                .section(QStringLiteral("\nStartupWMClass="), 1)
+                                .section(QLatin1Char('\n'), 0, 0);
+    ASSERT_FALSE(wmClass.isEmpty()) << "no StartupWMClass in the menu entry";
+    EXPECT_TRUE(session.Run("xprop", {"-id", jolvex.WaitForBar(), "WM_CLASS"})
+                    .endsWith(", \"" + wmClass + "\""));
+
     // The starter library, copied whole into the user's data folder.
     const QString starter = InstalledRoot() + "/usr/share/jolvex/starter";
     const QStringList starterFiles = Tree(starter);

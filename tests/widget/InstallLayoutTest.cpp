@@ -90,21 +90,28 @@ TEST(AppPaths, AnInstalledProgramKeepsTheLibraryInTheUsersFolders) {
     EXPECT_EQ(beside.dataDir, tree / "usr/bin/数据");
 }
 
-TEST(Autostart, TheEntryStartsTheProgramByItsQuotedPath) {
+TEST(Autostart, TheEntryStartsTheProgramByItsQuotedPathAndOnlyWhileItIsThere) {
     const struct {
         const char* program;
         const char* exec;
+        const char* tryExec; // the path as a string value
     } cases[] = {
-        {"/usr/bin/jolvex", "Exec=\"/usr/bin/jolvex\"\n"},
-        {"/home/小明/my apps/jolvex", "Exec=\"/home/小明/my apps/jolvex\"\n"},
-        {"/a/\"q\"/$x/`b`/jolvex", "Exec=\"/a/\\\\\"q\\\\\"/\\\\$x/\\\\`b\\\\`/jolvex\"\n"},
-        {"/a/100%/jolvex", "Exec=\"/a/100%%/jolvex\"\n"},
-        {"/a\\b/jolvex", "Exec=\"/a\\\\\\\\b/jolvex\"\n"},
+        {"/usr/bin/jolvex", "Exec=\"/usr/bin/jolvex\"\n", "TryExec=/usr/bin/jolvex\n"},
+        {"/home/小明/my apps/jolvex", "Exec=\"/home/小明/my apps/jolvex\"\n",
+         "TryExec=/home/小明/my apps/jolvex\n"},
+        {"/a/\"q\"/$x/`b`/jolvex", "Exec=\"/a/\\\\\"q\\\\\"/\\\\$x/\\\\`b\\\\`/jolvex\"\n",
+         "TryExec=/a/\"q\"/$x/`b`/jolvex\n"},
+        {"/a/100%/jolvex", "Exec=\"/a/100%%/jolvex\"\n", "TryExec=/a/100%/jolvex\n"},
+        {"/a\\b/jolvex", "Exec=\"/a\\\\\\\\b/jolvex\"\n", "TryExec=/a\\\\b/jolvex\n"},
+        {"/a\nb/jolvex", "Exec=\"/a\\nb/jolvex\"\n", "TryExec=/a\\nb/jolvex\n"},
     };
     for (const auto& c : cases) {
         const QByteArray entry = autostartEntry(QString::fromUtf8(c.program));
         EXPECT_TRUE(entry.startsWith("[Desktop Entry]\nType=Application\n")) << c.program;
         EXPECT_TRUE(entry.contains(c.exec)) << c.program << "\n" << entry.toStdString();
+        EXPECT_TRUE(entry.contains(c.tryExec)) << c.program << "\n" << entry.toStdString();
+        // Shells tie the program's windows (class Jolvex) to the entry.
+        EXPECT_TRUE(entry.contains("\nStartupWMClass=Jolvex\n"));
     }
 }
 
