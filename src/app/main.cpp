@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/SingleInstance.h"
 #include "base/Version.h"
+#include "popup/PopupAccessibility.h"
 #include "platform/windowing/Platform.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("cn.jolvex.Jolvex"));
     QApplication::setQuitOnLastWindowClosed(false);
     preparePlatformApplication();
+    installPopupAccessibility();
     // The program speaks Chinese whatever the locale: Qt's own buttons ("是", "否", "确定") too.
     QTranslator qtTranslations;
     if (qtTranslations.load(QStringLiteral("qtbase_zh_CN"),

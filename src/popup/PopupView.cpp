@@ -6,6 +6,7 @@
 #include "popup/CellPainter.h"
 #include "popup/DragSession.h"
 #include "popup/PointerDrag.h"
+#include "popup/PopupAccessibility.h"
 #include "popup/PopupContext.h"
 #include "popup/PreviewWindow.h"
 #include "thumbnails/ThumbnailLoader.h"
@@ -267,6 +268,7 @@ void PopupView::setHot(int index) {
     hotIndex_ = index;
     if (index >= 0)
         update(cellRect(index));
+    announceHotCell(this, index);
 }
 
 void PopupView::mousePressEvent(QMouseEvent* event) {
