@@ -1,6 +1,7 @@
 # Two commands for a newcomer: `make run` and `make test`. `make bench` for the benchmarks.
 BUILD ?= build
 BENCH_BUILD ?= build-bench
+PACKAGE_BUILD ?= build-package
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_SECONDS ?= 20
 JOBS ?= $(shell nproc)
@@ -28,11 +29,17 @@ PREFIX ?= /usr/local
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The Debian package, jolvex_<version>-1_<arch>.deb in this folder.
-# BUILD may be relative to this folder or absolute.
-package: build
-	@cd $(BUILD) && cpack -G DEB -B $(abspath $(BUILD))/package >/dev/null
-	@cp $(BUILD)/package/jolvex_*.deb .
+# The Debian package, jolvex_<version>-1_<arch>.deb in this folder: the build dependencies
+# only, and the program and its packaged files only, in a build folder of their own with
+# Debian's hardening flags; its files dated by the changelog, so that two runs give the same
+# package. PACKAGE_BUILD may be relative to this folder or absolute.
+package:
+	@scripts/install-deps --build
+	@cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJOLVEX_TESTS=OFF >/dev/null
+	@cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	@cd $(PACKAGE_BUILD) && SOURCE_DATE_EPOCH=$$(dpkg-parsechangelog -l $(CURDIR)/packaging/changelog.Debian -STimestamp) \
+	  cpack -G DEB -B $(abspath $(PACKAGE_BUILD))/package >/dev/null
+	@cp $(PACKAGE_BUILD)/package/jolvex_*.deb .
 	@ls jolvex_*.deb
 
 bench: deps
@@ -54,4 +61,4 @@ sanitize: deps
 	@scripts/run-fuzzers $(SANITIZE_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) $(SANITIZE_BUILD) $(PACKAGE_BUILD)

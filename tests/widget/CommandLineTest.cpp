@@ -43,8 +43,9 @@ TEST(CommandLine, HelpVersionBarCommandsAndUnknownOptions) {
             answerCommandLine(QStringList{"jolvex"} + c.arguments, out, err);
         const std::string what = c.arguments.join(' ').toStdString();
         EXPECT_EQ(answer.exitCode, c.exitCode) << what;
-        if (!answer.exitCode)
+        if (!answer.exitCode) {
             EXPECT_EQ(answer.command, c.command) << what;
+        }
         const QString expectedOutput = QString::fromUtf8(c.output);
         const QString expectedErrors = QString::fromUtf8(c.errors);
         EXPECT_EQ(output.left(expectedOutput.size()), expectedOutput) << what;
