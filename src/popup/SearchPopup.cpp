@@ -165,8 +165,10 @@ void SearchPopup::changeEvent(QEvent* event) {
 }
 
 void SearchPopup::refresh() {
+    const bool searched = !line_->text().trimmed().isEmpty() || !scope_.isEmpty();
     results_->setItems(
-        index_.find(line_->text(), context_.library.recent().paths(), ListedMatches, scope_));
+        index_.find(line_->text(), context_.library.recent().paths(), ListedMatches, scope_),
+        searched);
     adjustSize();
     qCInfo(lcSearch).noquote() << "the search for" << line_->text() << "found"
                                << results_->items().size();

@@ -15,8 +15,9 @@ enum class NodeKind;
 
 // The search over the whole library, typed into from the keyboard: a line, and under it the
 // matches (SearchResultsView), the recently used first. Arrow keys move, Enter chooses, Escape
-// closes; the preview follows the selected row. A folder chosen narrows the search to what is
-// inside it (Backspace on the empty line widens it again).
+// closes; the preview follows the selected row. Before anything is typed it lists the recently
+// used entries. A folder chosen narrows the search to what is inside it (Backspace on the empty
+// line widens it again).
 // It gets the keys the way the window system allows (WindowSystem::keyboardAccess): by a
 // keyboard grab, as a menu does, so that the chat window keeps the focus; or by taking the
 // focus, which it gives back when it closes. Either way a choice goes out only once the chat

@@ -36,8 +36,9 @@ QSize SearchResultsView::sizeHint() const {
     return {kWidth, RowHeight * std::max(1, std::min(VisibleRows, int(items_.size())))};
 }
 
-void SearchResultsView::setItems(std::vector<SearchItem> items) {
+void SearchResultsView::setItems(std::vector<SearchItem> items, bool searched) {
     items_ = std::move(items);
+    searched_ = searched;
     firstShown_ = 0;
     selected_ = items_.empty() ? -1 : 0;
     updateGeometry();
@@ -104,7 +105,8 @@ void SearchResultsView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), MenuBackColor);
     if (items_.empty()) {
         painter.setPen(PlaceholderTextColor);
-        painter.drawText(rect(), Qt::AlignCenter, tr("没有找到"));
+        painter.drawText(rect(), Qt::AlignCenter,
+                         searched_ ? tr("没有找到") : tr("最近使用的表情会显示在这里"));
         return;
     }
     for (int row = firstShown_; row < int(items_.size()); ++row) {

@@ -19,7 +19,8 @@ public:
 
     SearchResultsView(ThumbnailLoader& thumbnails, const QString& libraryFolder, QWidget* parent);
 
-    void setItems(std::vector<SearchItem> items);
+    // `searched`: something was looked for (an empty list then says nothing was found).
+    void setItems(std::vector<SearchItem> items, bool searched = true);
     const std::vector<SearchItem>& items() const { return items_; }
     // The selected row, -1 without rows.
     int selected() const { return selected_; }
@@ -52,6 +53,7 @@ private:
     QString libraryFolder_;
     std::vector<SearchItem> items_;
     int selected_ = -1;
+    bool searched_ = false;
     int firstShown_ = 0; // the row at the top
     int thumbnailSide_;
 };

@@ -117,10 +117,12 @@ std::vector<SearchItem> SearchIndex::find(const QString& query, const QStringLis
         int score;
     };
     std::vector<Found> found;
-    if (typed.isEmpty() && insideFolder.isEmpty())
-        return {};
+    // Nothing typed in the whole library: what was used last, the likeliest choice.
+    const bool recentOnly = typed.isEmpty() && insideFolder.isEmpty();
     for (const Entry& entry : entries_) {
         if (!insideFolder.isEmpty() && !isInside(entry.item.path, insideFolder))
+            continue;
+        if (recentOnly && !recent.contains(entry.item.path))
             continue;
         std::optional<int> score = typed.isEmpty() ? 0 : entry.name.match(prepared);
         if (!score && entry.item.kind == NodeKind::Text &&

@@ -42,7 +42,8 @@ public:
 
     // The entries `query` finds, best first: those in `recent` first, in its order, then the
     // better matches, then by caption; at most `limit`. A snippet is also found by its text.
-    // Given a folder, only what is inside it, and an empty query finds all of that.
+    // Given a folder, only what is inside it, and an empty query finds all of that; without
+    // one, an empty query finds the recent entries.
     std::vector<SearchItem> find(const QString& query, const QStringList& recent, int limit,
                                  const QString& insideFolder = {}) const;
 

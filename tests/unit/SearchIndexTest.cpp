@@ -67,6 +67,10 @@ TEST_F(SearchIndexTest, RecentFirstThenTheBetterMatches) {
     EXPECT_EQ(Captions(index.find("你好", {}, 10)), QStringList({"你好.gif", "晚安"}))
         << "the characters themselves find the snippet's text too";
     EXPECT_EQ(index.find("hao", {}, 2).size(), 2u);
+    // Nothing typed: the recent entries alone, in their order; none without any.
+    EXPECT_EQ(Captions(index.find("", {library / "表情/好.gif", library / "表情/你好.gif"}, 10)),
+              QStringList({"好.gif", "你好.gif"}));
+    EXPECT_TRUE(index.find(" ", {}, 10).empty());
 }
 
 // A folder that changed is listed again; what is elsewhere stays as it was.

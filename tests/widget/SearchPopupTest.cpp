@@ -109,7 +109,7 @@ TEST_F(SearchPopupTest, APressOnAMatchChoosesIt) {
     EXPECT_EQ(chosen.first().at(1).value<NodeKind>(), NodeKind::Image);
 }
 
-TEST_F(SearchPopupTest, EscapeClosesWithoutChoosingAndAnEmptyLineFindsNothing) {
+TEST_F(SearchPopupTest, EscapeClosesWithoutChoosingAndWithNothingUsedAnEmptyLineListsNothing) {
     EXPECT_TRUE(Captions().isEmpty());
     Type("wa");
     QSignalSpy chosen(search.get(), &SearchPopup::chosen);
@@ -150,10 +150,18 @@ TEST_F(SearchPopupTest, TextAnInputMethodCommitsIsSearchedFor) {
     EXPECT_EQ(Captions(), QStringList{QString::fromUtf8("晚安")});
 }
 
-TEST_F(SearchPopupTest, RecentlyUsedMatchesComeFirst) {
+TEST_F(SearchPopupTest, RecentlyUsedMatchesComeFirstAndAreListedBeforeAnythingIsTyped) {
     nodes->notePasted(library / "文字/你好呀.txt");
+    nodes->notePasted(library / "表情/小狗.gif");
     Type("nh");
     EXPECT_EQ(Captions(), (QStringList{QString::fromUtf8("你好呀"), QString::fromUtf8("你好")}));
+    search->line().clear();
+    EXPECT_EQ(Captions(), (QStringList{QString::fromUtf8("小狗.gif"), QString::fromUtf8("你好呀")}))
+        << "the last used first";
+    QSignalSpy chosen(search.get(), &SearchPopup::chosen);
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(chosen.count() == 1 || chosen.wait(5000));
+    EXPECT_EQ(chosen.first().at(0).toString(), library / "表情/小狗.gif");
 }
 
 TEST_F(SearchPopupTest, AnEntryAddedWhileTheSearchIsOpenShowsUp) {
