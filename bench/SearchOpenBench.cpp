@@ -5,6 +5,7 @@
 // alike.
 #include "BarLabels.h"
 #include "JolvexRun.h"
+#include "Median.h"
 #include "XSession.h"
 
 #include "FixturePictures.h"
@@ -17,10 +18,6 @@
 #include <cstdio>
 
 namespace {
-double Median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Milliseconds from `act` until one window titled `title` shows; -1 when none did.
 double TimeToWindow(const XSession& session, const QString& title,

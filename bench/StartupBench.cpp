@@ -2,6 +2,7 @@
 // bar sits idle and while a popup is open (waiting for an outside press), on a private
 // Xvfb + openbox.
 #include "JolvexRun.h"
+#include "Median.h"
 #include "XSession.h"
 
 #include <QElapsedTimer>
@@ -25,10 +26,6 @@ double CpuMilliseconds(qint64 pid) {
     return ticks * 1000.0 / sysconf(_SC_CLK_TCK);
 }
 
-double Median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 } // namespace
 
 int main(int argc, char** argv) {

@@ -2,21 +2,17 @@
 
 #include "platform/Logging.h"
 #include "platform/windowing/KeyNames.h"
+#include "platform/windowing/portal/PortalRequest.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
-#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 
 namespace {
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kObject = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
-const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
-const QString kSessionInterface = QStringLiteral("org.freedesktop.portal.Session");
 const QString kShortcutId = QStringLiteral("search");
 
 // One shortcut as BindShortcuts takes it: (sa{sv}).
@@ -40,39 +36,32 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& s
     return argument;
 }
 
-QDBusConnection bus() {
-    return QDBusConnection::sessionBus();
-}
-
-QString pathOf(const QVariant& value) {
-    if (value.canConvert<QDBusObjectPath>())
-        return value.value<QDBusObjectPath>().path();
-    return value.toString();
-}
-
-void whenAnswered(const QDBusPendingCall& call, QObject* context,
-                  std::function<void(const QDBusMessage&)> onReply) {
-    auto* watcher = new QDBusPendingCallWatcher(call, context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
-                     [onReply = std::move(onReply)](QDBusPendingCallWatcher* finished) {
-                         finished->deleteLater();
-                         onReply(finished->reply());
-                     });
-}
 } // namespace
 
 Q_DECLARE_METATYPE(PortalShortcut)
 
-GlobalShortcutsPortal::GlobalShortcutsPortal() {
+using portal::bus;
+using portal::pathOf;
+using portal::whenAnswered;
+
+GlobalShortcutsPortal::GlobalShortcutsPortal()
+    : request_(std::make_unique<PortalRequest>(
+          kInterface,
+          [this](uint response, const QVariantMap& results) { answered(response, results); },
+          [this](const QString& why) {
+              step_ = Step::None;
+              answer(ShortcutBinding::LeftToDesktop,
+                     QStringLiteral("the portal refused a call: ") + why);
+          })) {
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<PortalShortcuts>();
 }
 
 GlobalShortcutsPortal::~GlobalShortcutsPortal() {
-    stopListening();
+    request_->cancel();
     if (!sessionPath_.isEmpty())
-        bus().send(QDBusMessage::createMethodCall(kService, sessionPath_, kSessionInterface,
-                                                  QStringLiteral("Close")));
+        bus().send(QDBusMessage::createMethodCall(
+            portal::Service, sessionPath_, portal::SessionInterface, QStringLiteral("Close")));
 }
 
 QString GlobalShortcutsPortal::triggerOf(QKeyCombination keys) {
@@ -121,7 +110,7 @@ void GlobalShortcutsPortal::next() {
     if (sessionPath_.isEmpty() && step_ == Step::None) {
         step_ = Step::Version;
         QDBusMessage get = QDBusMessage::createMethodCall(
-            kService, kObject, QStringLiteral("org.freedesktop.DBus.Properties"),
+            portal::Service, portal::Object, QStringLiteral("org.freedesktop.DBus.Properties"),
             QStringLiteral("Get"));
         get << kInterface << QStringLiteral("version");
         whenAnswered(bus().asyncCall(get), this, [this](const QDBusMessage& reply) {
@@ -157,42 +146,10 @@ void GlobalShortcutsPortal::next() {
 void GlobalShortcutsPortal::call(Step step, const QString& method, const QList<QVariant>& arguments,
                                  const QString& token) {
     step_ = step;
-    QString sender = bus().baseService().mid(1);
-    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    listenForResponse(kObject + QStringLiteral("/request/") + sender + QLatin1Char('/') + token);
-    QDBusMessage message = QDBusMessage::createMethodCall(kService, kObject, kInterface, method);
-    message.setArguments(arguments);
-    whenAnswered(bus().asyncCall(message), this, [this](const QDBusMessage& reply) {
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-            step_ = Step::None;
-            stopListening();
-            answer(ShortcutBinding::LeftToDesktop,
-                   QStringLiteral("the portal refused a call: ") + reply.errorMessage());
-            return;
-        }
-        const QString handle = pathOf(reply.arguments().first());
-        if (handle != requestPath_)
-            listenForResponse(handle);
-    });
+    request_->call(method, arguments, token);
 }
 
-void GlobalShortcutsPortal::listenForResponse(const QString& requestPath) {
-    stopListening();
-    requestPath_ = requestPath;
-    bus().connect(kService, requestPath_, kRequestInterface, QStringLiteral("Response"), this,
-                  SLOT(onResponse(uint, QVariantMap)));
-}
-
-void GlobalShortcutsPortal::stopListening() {
-    if (requestPath_.isEmpty())
-        return;
-    bus().disconnect(kService, requestPath_, kRequestInterface, QStringLiteral("Response"), this,
-                     SLOT(onResponse(uint, QVariantMap)));
-    requestPath_.clear();
-}
-
-void GlobalShortcutsPortal::onResponse(uint response, const QVariantMap& results) {
-    stopListening();
+void GlobalShortcutsPortal::answered(uint response, const QVariantMap& results) {
     const Step step = step_;
     step_ = Step::None;
     if (response != 0) {
@@ -206,8 +163,8 @@ void GlobalShortcutsPortal::onResponse(uint response, const QVariantMap& results
             answer(ShortcutBinding::LeftToDesktop, QStringLiteral("the portal gave no session"));
             return;
         }
-        bus().connect(kService, kObject, kInterface, QStringLiteral("Activated"), this,
-                      SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+        bus().connect(portal::Service, portal::Object, kInterface, QStringLiteral("Activated"),
+                      this, SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
         next();
         return;
     }

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
+
+class PortalRequest;
+
 // A key combination for the whole desktop through its GlobalShortcuts portal (KDE Plasma;
 // Debian 12's GNOME has none): the program asks once a session, then binds its one shortcut
 // with the combination it would like; the desktop keeps it in its own shortcut settings, where
@@ -27,7 +31,6 @@ public:
     static QString triggerOf(QKeyCombination keys);
 
 private slots:
-    void onResponse(uint response, const QVariantMap& results);
     void onActivated(const QDBusObjectPath& session, const QString& id, qulonglong timestamp,
                      const QVariantMap& options);
 
@@ -36,14 +39,14 @@ private:
     void next();
     void call(Step step, const QString& method, const QList<QVariant>& arguments,
               const QString& token);
-    void listenForResponse(const QString& requestPath);
-    void stopListening();
+    // The portal's answer to the step under way.
+    void answered(uint response, const QVariantMap& results);
     void answer(ShortcutBinding binding, const QString& why = {});
     QString nextToken();
 
+    std::unique_ptr<PortalRequest> request_;
     bool unavailable_ = false;
     Step step_ = Step::None;
-    QString requestPath_;
     QString sessionPath_;
     QKeyCombination wanted_;
     bool bindWaiting_ = false;

@@ -1,21 +1,17 @@
 #include "platform/windowing/portal/RemoteDesktopPortal.h"
 
 #include "platform/Logging.h"
+#include "platform/windowing/portal/PortalRequest.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QTimer>
 
 namespace {
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kObject = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
-const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
-const QString kSessionInterface = QStringLiteral("org.freedesktop.portal.Session");
 
 constexpr uint kKeyboard = 1; // device type bit
 constexpr uint kPersistUntilRevoked = 2;
@@ -23,37 +19,26 @@ constexpr uint kUserCancelled = 1; // a Response code
 constexpr int kControlL = 0xffe3;  // keysyms
 constexpr int kLetterV = 0x0076;
 constexpr int kKeyGapMs = 30;
-
-QDBusConnection bus() {
-    return QDBusConnection::sessionBus();
-}
-
-QString pathOf(const QVariant& value) {
-    if (value.canConvert<QDBusObjectPath>())
-        return value.value<QDBusObjectPath>().path();
-    return value.toString();
-}
-
-// Runs `onReply` when the asynchronous call ends; the watcher deletes itself.
-void whenAnswered(const QDBusPendingCall& call, QObject* context,
-                  std::function<void(const QDBusMessage&)> onReply) {
-    auto* watcher = new QDBusPendingCallWatcher(call, context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
-                     [onReply = std::move(onReply)](QDBusPendingCallWatcher* finished) {
-                         finished->deleteLater();
-                         onReply(finished->reply());
-                     });
-}
 } // namespace
 
+using portal::bus;
+using portal::pathOf;
+using portal::whenAnswered;
+
 RemoteDesktopPortal::RemoteDesktopPortal(TokenStore tokens, QObject* parent)
-    : QObject(parent), tokens_(std::move(tokens)) {}
+    : QObject(parent), tokens_(std::move(tokens)),
+      request_(std::make_unique<PortalRequest>(
+          kInterface,
+          [this](uint response, const QVariantMap& results) { answered(response, results); },
+          [this](const QString& why) {
+              fail(QStringLiteral("the portal refused a call: ") + why);
+          })) {}
 
 RemoteDesktopPortal::~RemoteDesktopPortal() {
-    stopListening();
+    request_->cancel();
     if (!sessionPath_.isEmpty())
-        bus().send(QDBusMessage::createMethodCall(kService, sessionPath_, kSessionInterface,
-                                                  QStringLiteral("Close")));
+        bus().send(QDBusMessage::createMethodCall(
+            portal::Service, sessionPath_, portal::SessionInterface, QStringLiteral("Close")));
 }
 
 void RemoteDesktopPortal::ask() {
@@ -70,7 +55,7 @@ void RemoteDesktopPortal::ask() {
 
 void RemoteDesktopPortal::readVersionThenCreate() {
     QDBusMessage get = QDBusMessage::createMethodCall(
-        kService, kObject, QStringLiteral("org.freedesktop.DBus.Properties"),
+        portal::Service, portal::Object, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("Get"));
     get << kInterface << QStringLiteral("version");
     whenAnswered(bus().asyncCall(get), this, [this](const QDBusMessage& reply) {
@@ -91,41 +76,10 @@ void RemoteDesktopPortal::readVersionThenCreate() {
 void RemoteDesktopPortal::call(Step step, const QString& method, const QList<QVariant>& arguments,
                                const QString& token) {
     step_ = step;
-    // The answer comes as a signal on a request object whose path the token fixes: listen
-    // before calling, so that a quick answer is not missed.
-    QString sender = bus().baseService().mid(1);
-    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    listenForResponse(kObject + QStringLiteral("/request/") + sender + QLatin1Char('/') + token);
-    QDBusMessage message = QDBusMessage::createMethodCall(kService, kObject, kInterface, method);
-    message.setArguments(arguments);
-    whenAnswered(bus().asyncCall(message), this, [this](const QDBusMessage& reply) {
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-            fail(QStringLiteral("the portal refused a call: ") + reply.errorMessage());
-            return;
-        }
-        const QString handle = pathOf(reply.arguments().first());
-        if (handle != requestPath_) // an older portal that names the request itself
-            listenForResponse(handle);
-    });
+    request_->call(method, arguments, token);
 }
 
-void RemoteDesktopPortal::listenForResponse(const QString& requestPath) {
-    stopListening();
-    requestPath_ = requestPath;
-    bus().connect(kService, requestPath_, kRequestInterface, QStringLiteral("Response"), this,
-                  SLOT(onResponse(uint, QVariantMap)));
-}
-
-void RemoteDesktopPortal::stopListening() {
-    if (requestPath_.isEmpty())
-        return;
-    bus().disconnect(kService, requestPath_, kRequestInterface, QStringLiteral("Response"), this,
-                     SLOT(onResponse(uint, QVariantMap)));
-    requestPath_.clear();
-}
-
-void RemoteDesktopPortal::onResponse(uint response, const QVariantMap& results) {
-    stopListening();
+void RemoteDesktopPortal::answered(uint response, const QVariantMap& results) {
     if (response != 0) {
         const bool declined = response == kUserCancelled;
         if (declined && step_ == Step::Start && tokens_.save)
@@ -156,8 +110,8 @@ void RemoteDesktopPortal::sessionCreated(const QVariantMap& results) {
         fail(QStringLiteral("the portal gave no session"));
         return;
     }
-    bus().connect(kService, sessionPath_, kSessionInterface, QStringLiteral("Closed"), this,
-                  SLOT(onSessionClosed()));
+    bus().connect(portal::Service, sessionPath_, portal::SessionInterface, QStringLiteral("Closed"),
+                  this, SLOT(onSessionClosed()));
     const QString token = nextToken();
     QVariantMap options{{QStringLiteral("handle_token"), token},
                         {QStringLiteral("types"), kKeyboard}};
@@ -199,8 +153,8 @@ void RemoteDesktopPortal::started(const QVariantMap& results) {
 }
 
 void RemoteDesktopPortal::onSessionClosed() {
-    bus().disconnect(kService, sessionPath_, kSessionInterface, QStringLiteral("Closed"), this,
-                     SLOT(onSessionClosed()));
+    bus().disconnect(portal::Service, sessionPath_, portal::SessionInterface,
+                     QStringLiteral("Closed"), this, SLOT(onSessionClosed()));
     sessionPath_.clear();
     // A session that worked and was revoked, or ended by the desktop, is asked for again at
     // the next paste; one the user declined (the portal closes it too) is not.
@@ -211,7 +165,7 @@ void RemoteDesktopPortal::onSessionClosed() {
 void RemoteDesktopPortal::fail(const QString& why) {
     if (!why.isEmpty())
         qCWarning(lcX11) << "no keyboard control, pastes stay on the clipboard:" << why;
-    stopListening();
+    request_->cancel();
     step_ = Step::None;
     state_ = State::Unavailable;
 }
@@ -232,8 +186,8 @@ bool RemoteDesktopPortal::sendCtrlV() {
 }
 
 void RemoteDesktopPortal::sendKey(int keysym, bool pressed) {
-    QDBusMessage message = QDBusMessage::createMethodCall(kService, kObject, kInterface,
-                                                          QStringLiteral("NotifyKeyboardKeysym"));
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        portal::Service, portal::Object, kInterface, QStringLiteral("NotifyKeyboardKeysym"));
     message << QVariant::fromValue(QDBusObjectPath(sessionPath_)) << QVariantMap() << keysym
             << static_cast<uint>(pressed ? 1 : 0);
     whenAnswered(bus().asyncCall(message), this, [this](const QDBusMessage& reply) {

@@ -5,6 +5,9 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
+
+class PortalRequest;
 
 // Synthetic keys on a Wayland session, where XTEST reaches only the XWayland windows: the
 // desktop's RemoteDesktop portal asks the user once for permission to control the keyboard
@@ -37,7 +40,6 @@ public:
     bool sendCtrlV();
 
 private slots:
-    void onResponse(uint response, const QVariantMap& results);
     void onSessionClosed();
 
 private:
@@ -49,8 +51,8 @@ private:
     void started(const QVariantMap& results);
     void call(Step step, const QString& method, const QList<QVariant>& arguments,
               const QString& token);
-    void listenForResponse(const QString& requestPath);
-    void stopListening();
+    // The portal's answer to the step under way.
+    void answered(uint response, const QVariantMap& results);
     // Gives up for this run; `why`, when given, is logged.
     void fail(const QString& why);
     void sendKey(int keysym, bool pressed);
@@ -60,7 +62,7 @@ private:
     State state_ = State::Idle;
     Step step_ = Step::None;
     uint version_ = 0;
-    QString requestPath_;
+    std::unique_ptr<PortalRequest> request_;
     QString sessionPath_;
     int tokenCounter_ = 0;
 };
