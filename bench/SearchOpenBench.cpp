@@ -18,7 +18,6 @@
 #include <cstdio>
 
 namespace {
-
 // Milliseconds from `act` until one window titled `title` shows; -1 when none did.
 double TimeToWindow(const XSession& session, const QString& title,
                     const std::function<void()>& act) {

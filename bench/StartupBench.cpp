@@ -25,7 +25,6 @@ double CpuMilliseconds(qint64 pid) {
     const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble();
     return ticks * 1000.0 / sysconf(_SC_CLK_TCK);
 }
-
 } // namespace
 
 int main(int argc, char** argv) {
