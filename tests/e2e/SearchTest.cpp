@@ -72,12 +72,14 @@ TEST_F(SearchTest, TheShortcutOpensTheSearchAndEnterPastesIntoTheChat) {
     ASSERT_TRUE(WaitForLog(QStringLiteral("the search key is")));
     ASSERT_TRUE(OpenSearchFromTheChat(1)) << jolvex.Output().toStdString();
     session.XDo({"type", "nh"});
+    // The search took the keys by a grab: the X input focus stays with the chat window while
+    // the search is open. (The chat's toolkit may still call the grab a focus loss: Qt does
+    // once a grab has lasted 400 ms, and has the focus back at the release.)
+    EXPECT_EQ(session.FocusedWindow(), chat.Window()) << "the search took the focus";
     session.XDo({"key", "Return"});
     EXPECT_EQ(chat.WaitForReport("paste-text"), QString::fromUtf8("paste-text 你好"));
     EXPECT_TRUE(session.WaitForNoWindow(kSearchTitle)) << "the search stayed open";
     EXPECT_TRUE(chat.HasFocus()) << "the chat window lost the focus";
-    // Not even for a moment: the search took the keys by a grab.
-    EXPECT_EQ(CountReports("focus-lost"), 0) << chat.Reports().join('|').toStdString();
     EXPECT_EQ(CountReports("typed"), 0)
         << "what was typed reached the chat: " << chat.Reports().join('|').toStdString();
 }
