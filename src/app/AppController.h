@@ -61,6 +61,7 @@ private:
     std::unique_ptr<PopupContext> popupContext_;
     std::unique_ptr<FolderPopup> popup_;
     std::unique_ptr<FloatingBar> bar_;
+    std::unique_ptr<SearchShortcut> searchShortcut_; // before the commands, whose 设置... uses it
     std::unique_ptr<SystemCommands> commands_;
     std::unique_ptr<BarNotice> barNotice_;
     std::unique_ptr<EntryMenu> entryMenu_;
@@ -69,7 +70,6 @@ private:
     std::unique_ptr<UsageReporter> reporter_; // ends a request under way when the program ends
     std::unique_ptr<SearchIndex> searchIndex_;
     std::unique_ptr<SearchPopup> search_;
-    std::unique_ptr<SearchShortcut> searchShortcut_;
     QTimer startTimer_;
     bool started_ = false;
     bool searchAsked_ = false; // before the start had run
