@@ -139,7 +139,8 @@ void SearchPopup::tryGrab() {
 }
 
 void SearchPopup::dismiss() {
-    hide();
+    if (isVisible()) // a hidden search has nothing to give back (the keyboard, the preview)
+        hide();
 }
 
 void SearchPopup::hideEvent(QHideEvent* event) {

@@ -341,7 +341,7 @@ TEST_P(WaylandDesktopTest, ADragAcrossTheLabelsMovesAPictureIntoAnotherFolder) {
         onSnippet = run.HoverUntilPreview(snippet);
     }
     session.Button(false);
-    ASSERT_TRUE(shown) << "the popup did not switch to 文字";
+    ASSERT_TRUE(shown) << "the popup did not switch to 文字\n" << jolvex.Output().toStdString();
     ASSERT_TRUE(onSnippet) << "the dragged picture never rested on the snippet";
     EXPECT_TRUE(WaitUntil([&] { return QFile::exists(jolvex.DataDir() + "/文字/b.png"); }))
         << "the picture was not moved\n"
