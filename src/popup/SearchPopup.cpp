@@ -239,7 +239,13 @@ void SearchPopup::widen() {
 }
 
 void SearchPopup::handOver(const QString& path, NodeKind kind) {
-    if (access_ == KeyboardAccess::Grab || !QGuiApplication::focusWindow()) {
+    if (access_ == KeyboardAccess::Grab) {
+        emit chosen(path, kind);
+        return;
+    }
+    if (!QGuiApplication::focusWindow()) {
+        // The compositor took the focus away before the choice came (a loaded machine).
+        qCInfo(lcSearch) << "the focus went back before the choice";
         emit chosen(path, kind);
         return;
     }

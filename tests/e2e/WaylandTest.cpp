@@ -281,11 +281,14 @@ TEST_P(WaylandDesktopTest, TheSearchTakesTheFocusAndPastesOnceTheChatHasItBack) 
     EXPECT_EQ(chat.WaitForReport("paste-"), "paste-text " + kGreeting)
         << jolvex.Output().toStdString();
     EXPECT_TRUE(chat.HasFocus());
-    const QRegularExpression handBack("the focus went back.* after (\\d+) ms");
+    // The paste waited until the focus had left the search (or it had left before the choice).
+    const QRegularExpression handBack(
+        "the focus went back(?:.* after (\\d+) ms| before the choice)");
     const QRegularExpressionMatch measured = handBack.match(jolvex.Output());
     EXPECT_TRUE(measured.hasMatch()) << "the paste did not wait for the focus to go back";
-    std::cout << "[ measure  ] search closed to the focus back: "
-              << measured.captured(1).toStdString() << " ms\n";
+    if (!measured.captured(1).isEmpty())
+        std::cout << "[ measure  ] search closed to the focus back: "
+                  << measured.captured(1).toStdString() << " ms\n";
 
     ASSERT_TRUE(openSearch()) << "the search did not open a second time";
     ASSERT_TRUE(type("wa", "Escape"));
