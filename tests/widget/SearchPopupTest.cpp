@@ -118,8 +118,10 @@ TEST_F(SearchPopupTest, EscapeClosesWithoutChoosingAndWithNothingUsedAnEmptyLine
     // Opened again, it starts empty.
     search->open(QPoint(100, 100));
     EXPECT_TRUE(search->line().text().isEmpty());
-    Press(Qt::Key_Return); // nothing selected: nothing chosen
-    QTest::qWait(50);
+    // Nothing selected: Enter does nothing. A choice would close the search before it goes out,
+    // so the search still open shows that none is on its way.
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(search->isVisible());
     EXPECT_EQ(chosen.count(), 0);
 }
 
