@@ -32,7 +32,7 @@ private:
 } // namespace
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("关于 Jolvex"));
+    setWindowTitle(tr("关于 Jolvex"));
     setFont(barFont());
     constexpr int kBorder = 8;
     setFixedSize(308 + 2 * kBorder, 192 + 2 * kBorder);
@@ -40,7 +40,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
         widget->setGeometry(kBorder + left, kBorder + top, width, height);
     };
 
-    auto* name = new QLabel(QStringLiteral("%1 正式版").arg(programTitle()), this);
+    auto* name = new QLabel(tr("%1 正式版").arg(programTitle()), this);
     QFont big = barFont();
     big.setPixelSize(24);
     big.setBold(true);
@@ -49,14 +49,14 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
 
     const QString home = QString::fromLatin1(HomePage);
     const QString mail = QString::fromLatin1(EMail);
-    place(new QLabel(QStringLiteral("主页："), this), 32, 64, 36, 12);
+    place(new QLabel(tr("主页："), this), 32, 64, 36, 12);
     place(new LinkLabel(home, QUrl(home), this), 84, 64, 160, 12);
-    place(new QLabel(QStringLiteral("邮箱："), this), 32, 92, 36, 12);
+    place(new QLabel(tr("邮箱："), this), 32, 92, 36, 12);
     place(new LinkLabel(mail, QUrl(QStringLiteral("mailto:") + mail), this), 84, 92, 120, 12);
-    place(new QLabel(QStringLiteral("ＱＱ："), this), 32, 120, 36, 12);
+    place(new QLabel(tr("ＱＱ："), this), 32, 120, 36, 12);
     place(new LinkLabel(QString::fromLatin1(QqNumber), QUrl(), this), 84, 120, 60, 12);
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* ok = new QPushButton(tr("确定"), this);
     place(ok, 224, 164, 81, 25);
     ok->setDefault(true);
     ok->setFocus();

@@ -173,8 +173,8 @@ void AppController::askUpdateQuestion() {
         return;
     if (!store->readFlag(QStringLiteral("UpDate")).value_or(false))
         return;
-    const MessageAnswer answer = showMessageBox(
-        QStringLiteral("Jolvex已有新的版本，您是否要升级更新？"), MessageKind::Question);
+    const MessageAnswer answer =
+        showMessageBox(tr("Jolvex已有新的版本，您是否要升级更新？"), MessageKind::Question);
     if (answer == MessageAnswer::Yes)
         QDesktopServices::openUrl(QUrl(QString::fromUtf8(kHomePage)));
 }

@@ -13,9 +13,10 @@ const QString kOurPath = QStringLiteral(
     "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/jolvex-search/");
 constexpr int kGsettingsPatience = 5000;
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("GnomeShortcut", text);
-}
+// This file's texts, found by lupdate and translated under the context "GnomeShortcut".
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(GnomeShortcut)
+};
 
 // Runs gsettings; its output, or nullopt with `error` set.
 std::optional<QString> gsettings(const QStringList& arguments,
@@ -24,13 +25,13 @@ std::optional<QString> gsettings(const QStringList& arguments,
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral("gsettings"), arguments);
     if (!process.waitForStarted(kGsettingsPatience)) {
-        error = tr("找不到 gsettings 程序。");
+        error = Texts::tr("找不到 gsettings 程序。");
         return std::nullopt;
     }
     if (!process.waitForFinished(kGsettingsPatience) || process.exitCode() != 0) {
         error = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
         if (error.isEmpty())
-            error = tr("gsettings 没有完成。");
+            error = Texts::tr("gsettings 没有完成。");
         return std::nullopt;
     }
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
@@ -73,7 +74,7 @@ QString addGnomeSearchShortcut(const QKeySequence& keys, const QString& command,
                                const QProcessEnvironment& environment) {
     const QString accelerator = gnomeAccelerator(keys);
     if (accelerator.isEmpty())
-        return tr("GNOME 不能使用这个组合键。");
+        return Texts::tr("GNOME 不能使用这个组合键。");
     QString error;
     const std::optional<QString> listed =
         gsettings({QStringLiteral("get"), kMediaKeys, kCustomList}, environment, error);
@@ -96,7 +97,7 @@ QString addGnomeSearchShortcut(const QKeySequence& keys, const QString& command,
     }
     const QString entry = kMediaKeys + QStringLiteral(".custom-keybinding:") + kOurPath;
     const std::pair<QString, QString> values[] = {
-        {QStringLiteral("name"), QStringLiteral("Jolvex 搜索")},
+        {QStringLiteral("name"), Texts::tr("Jolvex 搜索")},
         {QStringLiteral("command"), command},
         {QStringLiteral("binding"), accelerator},
     };

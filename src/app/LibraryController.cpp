@@ -86,8 +86,8 @@ void LibraryController::move(const QString& source, const QString& folderPath,
     // Told once the drag has ended: a message box inside the drop would nest in the drag. A
     // move whose order file could not follow is told too; the move stands.
     if (dropped.error)
-        reportErrorLater(QStringLiteral("拖放 \"%1\" 时出现错误。\n%2")
-                             .arg(nodeName(source), errorText(*dropped.error)));
+        reportErrorLater(
+            tr("拖放 \"%1\" 时出现错误。\n%2").arg(nodeName(source), errorText(*dropped.error)));
 }
 
 void LibraryController::copyIn(const DroppedData& data, const QString& folderPath,
@@ -147,18 +147,17 @@ void LibraryController::showCopyProgress(const QString& caption, qint64 copied, 
     if (copyClock_.elapsed() < kQuietMs || popup_.isVisible() || !copying_)
         return;
     const qint64 percent = total > 0 ? copied * 100 / total : 0;
-    notice_.showWorking(
-        bar_.frameGeometry(),
-        QStringLiteral("正在添加到 \"%1\"：%2%\n点此停止").arg(caption).arg(percent), [this] {
-            if (copying_)
-                copying_->stop();
-        });
+    notice_.showWorking(bar_.frameGeometry(),
+                        tr("正在添加到 \"%1\"：%2%\n点此停止").arg(caption).arg(percent), [this] {
+                            if (copying_)
+                                copying_->stop();
+                        });
 }
 
 void LibraryController::copyFinished(const WaitingCopy& copy, const CopyInReport& report) {
     // Called by the task itself: it goes once this call has returned.
     copying_.release()->deleteLater();
-    if (notice_.isVisible() && notice_.text().startsWith(QStringLiteral("正在添加到")))
+    if (notice_.showsWork())
         notice_.hide();
     reportCopyIn(copy.folderPath, copy.caption, report, true);
     startNextCopy();
@@ -190,14 +189,13 @@ void LibraryController::pasteInto(const QString& folderPath) {
     else if (clipboard && clipboard->hasText() && !clipboard->text().trimmed().isEmpty())
         addSnippet(folderPath, clipboard->text());
     else
-        tell(QStringLiteral("剪贴板中没有图片、文件或文本。"));
+        tell(tr("剪贴板中没有图片、文件或文本。"));
 }
 
 void LibraryController::makeFolder(const QString& folderPath) {
-    const FileOutcome made =
-        makeNewFolder(folderPath + PathSeparator + QStringLiteral("新建文件夹"));
+    const FileOutcome made = makeNewFolder(folderPath + PathSeparator + tr("新建文件夹"));
     if (!made.done())
-        reportErrorLater(failureText(QStringLiteral("无法新建文件夹。"), made.error));
+        reportErrorLater(failureText(tr("无法新建文件夹。"), made.error));
     library_.noteFolderWritten(folderPath);
 }
 
@@ -210,10 +208,9 @@ void LibraryController::rename(const QString& path) {
         [this, path, caption = captionOf(path)] {
             // The name is edited without its extension, which stays.
             bool ok = false;
-            const QString name =
-                QInputDialog::getText(nullptr, QStringLiteral("重命名"), QStringLiteral("新名称："),
-                                      QLineEdit::Normal, editableName(path), &ok)
-                    .trimmed();
+            const QString name = QInputDialog::getText(nullptr, tr("重命名"), tr("新名称："),
+                                                       QLineEdit::Normal, editableName(path), &ok)
+                                     .trimmed();
             if (!ok || renamedFileName(path, name) == nodeName(path))
                 return;
             if (const NameProblem problem = renameProblem(path, name);
@@ -227,9 +224,8 @@ void LibraryController::rename(const QString& path) {
             runReportingErrors([&] { loadFolderItems(&scanned); });
             const FileOutcome renamed = renameEntry(&scanned, path, name);
             if (!renamed.done()) {
-                showMessageBox(
-                    failureText(QStringLiteral("无法重命名 \"%1\"。").arg(caption), renamed.error),
-                    MessageKind::Error);
+                showMessageBox(failureText(tr("无法重命名 \"%1\"。").arg(caption), renamed.error),
+                               MessageKind::Error);
                 return;
             }
             thumbnails_.forget(path);
@@ -251,9 +247,9 @@ void LibraryController::moveToTrash(const QString& path) {
     const FileOutcome trashed =
         ::moveToTrash(folder, path, trashFolder_, QDateTime::currentDateTime());
     if (!trashed.done() || trashed.error)
-        reportErrorLater(failureText(
-            trashed.done() ? QString() : QStringLiteral("无法把 \"%1\" 移到回收站。").arg(caption),
-            trashed.error));
+        reportErrorLater(
+            failureText(trashed.done() ? QString() : tr("无法把 \"%1\" 移到回收站。").arg(caption),
+                        trashed.error));
     if (trashed.done())
         thumbnails_.forget(path);
     library_.noteFolderWritten(folderPath);
@@ -263,7 +259,7 @@ void LibraryController::showInFolder(const QString& path) {
     popup_.hide();
     const QString folder = folderOf(path);
     platform_.desktop().showInFileManager(path, [folder] {
-        reportErrorLater(QStringLiteral("无法打开文件夹 \"%1\"：没有可以打开它的文件管理器。")
+        reportErrorLater(tr("无法打开文件夹 \"%1\"：没有可以打开它的文件管理器。")
                              .arg(QDir::toNativeSeparators(folder)));
     });
 }
@@ -282,7 +278,7 @@ void LibraryController::tellNotPasted(const QString& path, const std::exception_
     } catch (const std::exception& error) {
         reason = errorText(error);
     }
-    tell(QStringLiteral("无法粘贴 \"%1\"：%2").arg(nodeName(path), reason));
+    tell(tr("无法粘贴 \"%1\"：%2").arg(nodeName(path), reason));
 }
 
 void LibraryController::tell(const QString& text) {
@@ -294,20 +290,19 @@ void LibraryController::reportCopyIn(const QString& folderPath, const QString& c
     library_.noteFolderWritten(folderPath);
     QStringList lines;
     if (report.error)
-        lines << QStringLiteral("添加到 \"%1\" 时出现错误。").arg(caption)
-              << errorText(*report.error);
+        lines << tr("添加到 \"%1\" 时出现错误。").arg(caption) << errorText(*report.error);
     if (report.stopped)
-        lines << QStringLiteral("已停止添加到 \"%1\"，之前添加的 %2 项保留。")
-                     .arg(caption)
-                     .arg(report.added.size());
+        lines << tr("已停止添加到 \"%1\"，之前添加的 %n 项保留。", nullptr,
+                    static_cast<int>(report.added.size()))
+                     .arg(caption);
     constexpr int kMostNamesListed = 10;
     if (fromFiles && !report.refused.isEmpty()) {
-        lines << QStringLiteral("以下项目不是图片或文本，没有添加：")
+        lines << tr("以下项目不是图片或文本，没有添加：")
               << report.refused.mid(0, kMostNamesListed);
         if (report.refused.size() > kMostNamesListed)
-            lines << QStringLiteral("……（共 %1 个）").arg(report.refused.size());
+            lines << tr("……（共 %n 个）", nullptr, static_cast<int>(report.refused.size()));
     } else if (!report.refused.isEmpty()) {
-        lines << QStringLiteral("拖来的不是图片（或只有图片的网址），没有添加。");
+        lines << tr("拖来的不是图片（或只有图片的网址），没有添加。");
     }
     if (!lines.isEmpty())
         tell(lines.join(u'\n'));

@@ -30,6 +30,8 @@ enum class PasteResult;
 // Failures are told once the handler that asked has returned: in the note beside the bar, or
 // in a message box for what needs an answer.
 class LibraryController : public QObject {
+    Q_OBJECT
+
 public:
     // `popup` is the first-level popup and `menu` the entry menu, whose requests this takes;
     // `bar` places the note; `trashFolder` is the user's Trash ($XDG_DATA_HOME/Trash).

@@ -2,11 +2,13 @@
 
 #include "app/GnomeShortcut.h"
 #include "app/SearchShortcut.h"
+#include "base/OptionsFile.h"
 #include "platform/FileError.h"
 #include "ui/ErrorText.h"
 #include "ui/MessageBox.h"
 #include "ui/Theme.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -14,6 +16,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 // A path as a desktop's shortcut command reads it (shell words): quoted unless plain.
@@ -30,9 +34,11 @@ QString shellWord(const QString& text) {
 }
 } // namespace
 
-SettingsDialog::SettingsDialog(SearchShortcut& shortcut, const QProcessEnvironment& environment,
-                               QWidget* parent)
-    : QDialog(parent), shortcut_(shortcut), environment_(environment) {
+SettingsDialog::SettingsDialog(SearchShortcut& shortcut, const QString& optionsFile,
+                               const QProcessEnvironment& environment, QWidget* parent)
+    : QDialog(parent), shortcut_(shortcut), optionsFile_(optionsFile),
+      savedLanguage_(loadInterfaceLanguage(optionsFile).value_or(QString()).trimmed().toLower()),
+      environment_(environment) {
     setWindowTitle(tr("Jolvex 设置"));
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
@@ -52,6 +58,23 @@ SettingsDialog::SettingsDialog(SearchShortcut& shortcut, const QProcessEnvironme
     layout->addWidget(status_);
     addToGnome_ = new QPushButton(tr("添加到 GNOME 的键盘快捷键"), this);
     layout->addWidget(addToGnome_, 0, Qt::AlignLeft);
+
+    auto* languageRow = new QHBoxLayout;
+    languageRow->addWidget(new QLabel(tr("界面语言："), this));
+    language_ = new QComboBox(this);
+    language_->addItem(tr("跟随系统"), QString());
+    // Each language by its own name, whichever the interface speaks now.
+    language_->addItem(QStringLiteral("中文"), QStringLiteral("zh"));
+    language_->addItem(QStringLiteral("English"), QStringLiteral("en"));
+    language_->setCurrentIndex(std::max(0, language_->findData(savedLanguage_)));
+    languageRow->addWidget(language_);
+    auto* fromNextStart = new QLabel(tr("重新启动 Jolvex 后生效。"), this);
+    fromNextStart->setVisible(false);
+    languageRow->addWidget(fromNextStart, 1);
+    layout->addLayout(languageRow);
+    connect(language_, &QComboBox::currentIndexChanged, this, [this, fromNextStart] {
+        fromNextStart->setVisible(language_->currentData().toString() != savedLanguage_);
+    });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
 
@@ -98,6 +121,12 @@ void SettingsDialog::showBinding() {
 }
 
 void SettingsDialog::accept() {
+    const QString language = language_->currentData().toString();
+    if (language != savedLanguage_) {
+        if (!runReportingErrors([&] { saveInterfaceLanguage(optionsFile_, language); }))
+            return;
+        savedLanguage_ = language;
+    }
     const QKeySequence keys = keysEdit_->keySequence();
     ShortcutBinding binding = ShortcutBinding::Bound;
     const bool saved = runReportingErrors([&] { binding = shortcut_.change(keys); });

@@ -3,20 +3,23 @@
 #include <QDialog>
 #include <QProcessEnvironment>
 
+class QComboBox;
 class QKeySequenceEdit;
 class QLabel;
 class QPushButton;
 class SearchShortcut;
 
-// 设置: the key combination that opens the search. Where the window system lets the program
+// 设置: the interface's language (from the next start) and the key combination that opens the
+// search. Where the window system lets the program
 // bind it (X11) it is bound at once; where it does not (a Wayland session), the dialog says how
 // the desktop's keyboard settings bind `jolvex --search`, and on GNOME adds that shortcut
 // there when the user asks it to.
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    SettingsDialog(SearchShortcut& shortcut, const QProcessEnvironment& environment,
-                   QWidget* parent = nullptr);
+    // `optionsFile` keeps the language chosen here.
+    SettingsDialog(SearchShortcut& shortcut, const QString& optionsFile,
+                   const QProcessEnvironment& environment, QWidget* parent = nullptr);
 
     // The command a desktop's shortcut runs to open the search.
     static QString searchCommand();
@@ -25,6 +28,7 @@ public:
     QKeySequenceEdit& keysEdit() const { return *keysEdit_; }
     QLabel& status() const { return *status_; }
     QPushButton& addToGnome() const { return *addToGnome_; }
+    QComboBox& language() const { return *language_; }
 
     void accept() override;
 
@@ -33,7 +37,10 @@ private:
     void addGnomeShortcut();
 
     SearchShortcut& shortcut_;
+    QString optionsFile_;
+    QString savedLanguage_; // Options.ini's Interface/Language when the dialog opened
     QProcessEnvironment environment_;
+    QComboBox* language_;
     QKeySequenceEdit* keysEdit_;
     QLabel* status_;
     QPushButton* addToGnome_;

@@ -60,8 +60,8 @@ SystemCommands::SystemCommands(const AppPaths& paths, Library& library, Floating
 }
 
 void SystemCommands::addCommands() {
-    auto command = [this](const char* caption, auto handler) {
-        auto* action = new QAction(QString::fromUtf8(caption), this);
+    auto command = [this](const QString& caption, auto handler) {
+        auto* action = new QAction(caption, this);
         connect(action, &QAction::triggered, this,
                 [this, handler](bool checked) { runReportingErrors([&] { handler(checked); }); });
         actions_ << action;
@@ -75,23 +75,24 @@ void SystemCommands::addCommands() {
         line->setSeparator(true);
         actions_ << line;
     };
-    command("导入QQ表情文件...", plain(&SystemCommands::importPackage));
-    command("添加/删除/整理...", plain(&SystemCommands::openLibraryFolder));
-    autostartAction_ = command("开机时启动", [this](bool checked) { setStartAtLogin(checked); });
+    command(tr("导入QQ表情文件..."), plain(&SystemCommands::importPackage));
+    command(tr("添加/删除/整理..."), plain(&SystemCommands::openLibraryFolder));
+    autostartAction_ =
+        command(tr("开机时启动"), [this](bool checked) { setStartAtLogin(checked); });
     autostartAction_->setCheckable(true);
     autostartAction_->setChecked(fileExists(paths_.autostartFile));
     separator();
-    command("主菜单顺序调整...", plain(&SystemCommands::orderTopFolders));
-    command("设置...", plain(&SystemCommands::openSettings));
-    hideAction_ = command("隐藏窗口", [this](bool checked) { setBarHidden(checked); });
+    command(tr("主菜单顺序调整..."), plain(&SystemCommands::orderTopFolders));
+    command(tr("设置..."), plain(&SystemCommands::openSettings));
+    hideAction_ = command(tr("隐藏窗口"), [this](bool checked) { setBarHidden(checked); });
     hideAction_->setCheckable(true);
-    command("清除最近使用", [this](bool) { library_.clearRecent(); });
+    command(tr("清除最近使用"), [this](bool) { library_.clearRecent(); });
     separator();
-    command("使用帮助", plain(&SystemCommands::openHelp));
-    command("关于Jolvex", plain(&SystemCommands::showAbout));
+    command(tr("使用帮助"), plain(&SystemCommands::openHelp));
+    command(tr("关于Jolvex"), plain(&SystemCommands::showAbout));
     separator();
-    command("退出", plain(&SystemCommands::exitProgram));
-    bar_.setSystemMenu(QStringLiteral("系统"), actions_);
+    command(tr("退出"), plain(&SystemCommands::exitProgram));
+    bar_.setSystemMenu(tr("系统"), actions_);
 }
 
 QAction* SystemCommands::command(const QString& caption) const {
@@ -126,13 +127,13 @@ void SystemCommands::reportImport(const PackageImporter& importer,
     if (!importer.destination().isEmpty())
         library_.reloadTopFolders();
     if (outcome == PackageImporter::Outcome::Imported) {
-        showMessageBox(QStringLiteral("导入QQ表情文件完成。"), MessageKind::Plain);
+        showMessageBox(tr("导入QQ表情文件完成。"), MessageKind::Plain);
         return;
     }
-    QString text = QStringLiteral("导入QQ表情文件出现错误。\n") + importer.error();
+    QString text = tr("导入QQ表情文件出现错误。\n") + importer.error();
     if (!importer.destination().isEmpty())
-        text += QStringLiteral("\n已解开的内容在 \"%1\"。")
-                    .arg(QDir::toNativeSeparators(importer.destination()));
+        text +=
+            tr("\n已解开的内容在 \"%1\"。").arg(QDir::toNativeSeparators(importer.destination()));
     showMessageBox(text, MessageKind::Plain);
 }
 
@@ -159,7 +160,8 @@ void SystemCommands::orderTopFolders() {
 }
 
 void SystemCommands::openSettings() {
-    SettingsDialog dialog(searchShortcut_, QProcessEnvironment::systemEnvironment());
+    SettingsDialog dialog(searchShortcut_, paths_.optionsFile,
+                          QProcessEnvironment::systemEnvironment());
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint); // above the bar
     bringForwardOnceShown(dialog);
     dialog.exec();
@@ -174,8 +176,7 @@ void SystemCommands::saveTopOrder(const QStringList& names) {
 void SystemCommands::setBarHidden(bool hidden) {
     if (hidden && !QSystemTrayIcon::isSystemTrayAvailable())
         // No tray icon to bring the bar back: say how it comes back.
-        showMessageBox(QStringLiteral("隐藏后，再次启动 Jolvex 即可重新显示工具条。"),
-                       MessageKind::Plain);
+        showMessageBox(tr("隐藏后，再次启动 Jolvex 即可重新显示工具条。"), MessageKind::Plain);
     hideAction_->setChecked(hidden);
     bar_.setVisible(!hidden);
 }

@@ -1,25 +1,33 @@
 #include "app/AppController.h"
 #include "app/AppPaths.h"
 #include "app/CommandLine.h"
+#include "app/InterfaceLanguage.h"
 #include "app/SingleInstance.h"
 #include "base/Version.h"
-#include "popup/PopupAccessibility.h"
 #include "platform/windowing/Platform.h"
+#include "popup/PopupAccessibility.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QTextStream>
-#include <QTranslator>
+
+namespace {
+// This file's texts, found by lupdate and translated under the context "main".
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(main)
+};
+} // namespace
 
 int main(int argc, char** argv) {
     CommandLineAnswer asked;
     {
-        QStringList arguments;
-        for (int i = 0; i < argc; ++i)
-            arguments << QString::fromLocal8Bit(argv[i]);
+        // The command line is answered before the window system is touched, so that --help
+        // works without a display; in the user's language, which Options.ini may name.
+        QCoreApplication early(argc, argv);
+        const InterfaceTranslation translation(interfaceLanguageFor(
+            AppPaths::locate(QCoreApplication::applicationFilePath()).optionsFile));
         QTextStream output(stdout);
         QTextStream errors(stderr);
-        asked = answerCommandLine(arguments, output, errors);
+        asked = answerCommandLine(QCoreApplication::arguments(), output, errors);
         if (asked.exitCode)
             return *asked.exitCode;
     }
@@ -32,13 +40,11 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     preparePlatformApplication();
     installPopupAccessibility();
-    // The program speaks Chinese whatever the locale: Qt's own buttons ("是", "否", "确定") too.
-    QTranslator qtTranslations;
-    if (qtTranslations.load(QStringLiteral("qtbase_zh_CN"),
-                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslations);
 
-    const AppPaths paths = AppPaths::locate(QCoreApplication::applicationFilePath());
+    AppPaths paths = AppPaths::locate(QCoreApplication::applicationFilePath());
+    const InterfaceLanguage language = interfaceLanguageFor(paths.optionsFile);
+    const InterfaceTranslation translation(language);
+    paths.helpFile = guideIn(language, paths.helpFile);
     keepQtSettingsBesideOptions(paths);
     // A second start for the same library tells the running one what it was started for (by
     // default: bring the bar back) and ends.
@@ -46,7 +52,7 @@ int main(int argc, char** argv) {
     if (!instance.isFirst())
         return 0;
     if (asked.command == BarCommand::Hide || asked.command == BarCommand::Quit) {
-        QTextStream(stderr) << QStringLiteral("jolvex：没有正在运行的 Jolvex。\n");
+        QTextStream(stderr) << Texts::tr("jolvex：没有正在运行的 Jolvex。\n");
         return 1;
     }
     AppController controller(paths);

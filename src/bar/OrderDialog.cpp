@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 OrderDialog::OrderDialog(const QStringList& names, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("主菜单顺序调整"));
+    setWindowTitle(tr("主菜单顺序调整"));
     setFont(barFont());
     constexpr int kBorder = 8;
     setFixedSize(245 + 2 * kBorder, 218 + 2 * kBorder);
@@ -20,10 +20,10 @@ OrderDialog::OrderDialog(const QStringList& names, QWidget* parent) : QDialog(pa
         b->setGeometry(kBorder + 170, kBorder + top, 75, 25);
         return b;
     };
-    QPushButton* up = button(QStringLiteral("上移"), 0);
-    QPushButton* down = button(QStringLiteral("下移"), 31);
-    QPushButton* ok = button(QStringLiteral("确定"), 62);
-    QPushButton* cancel = button(QStringLiteral("取消"), 93);
+    QPushButton* up = button(tr("上移"), 0);
+    QPushButton* down = button(tr("下移"), 31);
+    QPushButton* ok = button(tr("确定"), 62);
+    QPushButton* cancel = button(tr("取消"), 93);
     ok->setDefault(true);
     connect(up, &QPushButton::clicked, this, &OrderDialog::moveUp);
     connect(down, &QPushButton::clicked, this, &OrderDialog::moveDown);

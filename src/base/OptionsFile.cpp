@@ -11,11 +11,35 @@ const QString kLeft = QStringLiteral("Left");
 const QString kTop = QStringLiteral("Top");
 const QString kSearchSection = QStringLiteral("Search");
 const QString kShortcut = QStringLiteral("Shortcut");
+const QString kInterfaceSection = QStringLiteral("Interface");
+const QString kLanguage = QStringLiteral("Language");
 
 IniDocument readDocument(const QString& fileName) {
     if (!fileExists(fileName))
         return {};
     return IniDocument::parse(decodeOptionsText(readWholeFile(fileName)));
+}
+
+// One value; nullopt when the file does not hold it or cannot be read (said in the log, with
+// `otherwise`: what the program does instead).
+std::optional<QString> readValue(const QString& fileName, const QString& section,
+                                 const QString& key, const char* otherwise) {
+    if (!fileExists(fileName))
+        return std::nullopt;
+    try {
+        return readDocument(fileName).value(section, key);
+    } catch (const FileError& error) {
+        qCWarning(lcSettings) << "Options.ini not read," << otherwise << ":" << error.what();
+        return std::nullopt;
+    }
+}
+
+// Sets one value, keeping the rest; throws FileError when the file cannot be written.
+void writeValue(const QString& fileName, const QString& section, const QString& key,
+                const QString& value) {
+    IniDocument document = readDocument(fileName);
+    document.setValue(section, key, value);
+    replaceFileContents(fileName, encodeUtf16LeWithBom(document.serialize()));
 }
 
 int integerOrZero(const std::optional<QString>& value) {
@@ -57,19 +81,17 @@ void saveBarPlacement(const QString& fileName, int left, int top) {
 }
 
 std::optional<QString> loadSearchShortcut(const QString& fileName) {
-    if (!fileExists(fileName))
-        return std::nullopt;
-    try {
-        return readDocument(fileName).value(kSearchSection, kShortcut);
-    } catch (const FileError& error) {
-        qCWarning(lcSettings) << "Options.ini not read, the search key is the default:"
-                              << error.what();
-        return std::nullopt;
-    }
+    return readValue(fileName, kSearchSection, kShortcut, "the search key is the default");
 }
 
 void saveSearchShortcut(const QString& fileName, const QString& keys) {
-    IniDocument document = readDocument(fileName);
-    document.setValue(kSearchSection, kShortcut, keys);
-    replaceFileContents(fileName, encodeUtf16LeWithBom(document.serialize()));
+    writeValue(fileName, kSearchSection, kShortcut, keys);
+}
+
+std::optional<QString> loadInterfaceLanguage(const QString& fileName) {
+    return readValue(fileName, kInterfaceSection, kLanguage, "the locale chooses the language");
+}
+
+void saveInterfaceLanguage(const QString& fileName, const QString& language) {
+    writeValue(fileName, kInterfaceSection, kLanguage, language);
 }

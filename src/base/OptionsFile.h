@@ -33,3 +33,10 @@ void saveBarPlacement(const QString& fileName, int left, int top);
 std::optional<QString> loadSearchShortcut(const QString& fileName);
 // Sets Search/Shortcut as above, keeping the rest. Throws FileError when it cannot be written.
 void saveSearchShortcut(const QString& fileName, const QString& keys);
+
+// The interface's language, Interface/Language: "zh", "en", or empty for the locale's.
+// nullopt when the file does not say (or cannot be read).
+std::optional<QString> loadInterfaceLanguage(const QString& fileName);
+// Sets Interface/Language as above, keeping the rest. Throws FileError when it cannot be
+// written.
+void saveInterfaceLanguage(const QString& fileName, const QString& language);

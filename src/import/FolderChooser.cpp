@@ -32,7 +32,7 @@ private:
 
 FolderChooser::FolderChooser(const QString& root, const QString& prompt, QWidget* parent)
     : QDialog(parent), root_(QDir::cleanPath(QDir(root).absolutePath())) {
-    setWindowTitle(QStringLiteral("浏览文件夹"));
+    setWindowTitle(tr("浏览文件夹"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(prompt, this));
 
@@ -53,8 +53,7 @@ FolderChooser::FolderChooser(const QString& root, const QString& prompt, QWidget
     layout->addWidget(view_);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    auto* newFolder =
-        buttons->addButton(QStringLiteral("新建文件夹(&M)"), QDialogButtonBox::ActionRole);
+    auto* newFolder = buttons->addButton(tr("新建文件夹(&M)"), QDialogButtonBox::ActionRole);
     ok_ = buttons->button(QDialogButtonBox::Ok);
     ok_->setEnabled(false);
     layout->addWidget(buttons);
@@ -81,9 +80,8 @@ QString FolderChooser::chosenFolder() const {
 void FolderChooser::makeNewFolder() {
     const QString parent = selectedPath().isEmpty() ? root_ : selectedPath();
     bool ok = false;
-    const QString name =
-        QInputDialog::getText(this, QStringLiteral("新建文件夹"), QStringLiteral("文件夹名称："),
-                              QLineEdit::Normal, QStringLiteral("新建文件夹"), &ok);
+    const QString name = QInputDialog::getText(this, tr("新建文件夹"), tr("文件夹名称："),
+                                               QLineEdit::Normal, tr("新建文件夹"), &ok);
     if (!ok || name.isEmpty() || name.contains(u'/') || name == u"." || name == u"..")
         return;
     if (QDir(parent).mkdir(name))

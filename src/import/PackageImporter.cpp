@@ -18,9 +18,6 @@
 #include <QThread>
 
 namespace {
-const QString kFilter =
-    QStringLiteral("所有格式 (*.eip *.eif);;表情安装包 (*.eip);;表情导出文件 (*.eif)");
-
 // The entries of `folder` named `name` in any letter case ("Config", "config").
 QStringList entriesNamed(const QString& folder, const QString& name) {
     QStringList found;
@@ -37,8 +34,8 @@ QStringList entriesNamed(const QString& folder, const QString& name) {
 class ImportProgressWindow {
 public:
     explicit ImportProgressWindow(const QString& package) {
-        progress_.setWindowTitle(QStringLiteral("导入QQ表情文件"));
-        progress_.setLabelText(QStringLiteral("正在导入 \"%1\"……").arg(package));
+        progress_.setWindowTitle(PackageImporter::tr("导入QQ表情文件"));
+        progress_.setLabelText(PackageImporter::tr("正在导入 \"%1\"……").arg(package));
         progress_.setCancelButton(nullptr);
         progress_.setRange(0, 0); // busy until 7z says how far it is
         progress_.setMinimumDuration(0);
@@ -78,11 +75,12 @@ void PackageImporter::fail(const QString& why) {
 
 bool PackageImporter::chooseAndStart(QWidget* parent, Finished finished) {
     QString selectedFilter;
-    const QString package =
-        QFileDialog::getOpenFileName(parent, QString(), QString(), kFilter, &selectedFilter);
+    const QString package = QFileDialog::getOpenFileName(
+        parent, QString(), QString(),
+        tr("所有格式 (*.eip *.eif);;表情安装包 (*.eip);;表情导出文件 (*.eif)"), &selectedFilter);
     if (package.isEmpty())
         return false;
-    FolderChooser chooser(dataDir_, QStringLiteral("请选择QQ表情图片导入的位置："), parent);
+    FolderChooser chooser(dataDir_, tr("请选择QQ表情图片导入的位置："), parent);
     chooser.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (chooser.exec() != QDialog::Accepted || chooser.chosenFolder().isEmpty())
         return false;
@@ -109,15 +107,15 @@ void PackageImporter::start(const QString& package, const QString& folder, Finis
     }
     const QString sevenZip = findSevenZip(exeDir_);
     if (sevenZip.isEmpty()) {
-        fail(QStringLiteral("找不到 7z 程序：请安装 p7zip-full 软件包，"
-                            "或把 7z 放在 Jolvex 所在的文件夹里。"));
+        fail(tr("找不到 7z 程序：请安装 p7zip-full 软件包，"
+                "或把 7z 放在 Jolvex 所在的文件夹里。"));
         endSoon(Outcome::Failed);
         return;
     }
     // Unpacked beside the destination, in a hidden folder that the library does not show.
     work_ = std::make_unique<QTemporaryDir>(folder + QStringLiteral("/.jolvex-import-XXXXXX"));
     if (!work_->isValid()) {
-        fail(QStringLiteral("无法在 \"%1\" 中建立文件夹。").arg(QDir::cleanPath(folder)));
+        fail(tr("无法在 \"%1\" 中建立文件夹。").arg(QDir::cleanPath(folder)));
         endSoon(Outcome::Failed);
         return;
     }
@@ -150,14 +148,14 @@ void PackageImporter::settle() {
         try {
             tidyInstallationPackage(unpacked);
         } catch (const DescriptionError&) {
-            why = QStringLiteral("Face.Xml 不完整。");
+            why = tr("Face.Xml 不完整。");
         } catch (const std::exception& error) {
             why = errorText(error);
         }
     }
     // What was unpacked goes into the library also when tidying it failed: nothing is lost.
-    const QString stem = fitEntryName(packageName_.left(packageName_.lastIndexOf(u'.')), true,
-                                      QStringLiteral("表情包"));
+    const QString stem =
+        fitEntryName(packageName_.left(packageName_.lastIndexOf(u'.')), true, tr("表情包"));
     if (!pathExists(unpacked))
         forceDirectories(unpacked); // an empty package still makes its folder
     const FileOutcome moved = moveNoReplace(unpacked, folder_ + PathSeparator + stem);
@@ -203,7 +201,7 @@ void PackageImporter::tidyInstallationPackage(const QString& unpacked) {
         for (const QString& candidate : entriesNamed(config, QStringLiteral("Face.Xml")))
             description = candidate;
     if (description.isEmpty())
-        throw std::runtime_error(QStringLiteral("包中没有 config/Face.Xml。").toStdString());
+        throw std::runtime_error(tr("包中没有 config/Face.Xml。").toStdString());
     QStringList lines = readTextLines(description);
     renameFromDescription(files, lines, [](const QString& file, const QString& newName) {
         // A clash, a name the library cannot show or any failure leaves the file its index

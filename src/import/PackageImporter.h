@@ -21,6 +21,8 @@ struct ExtractResult;
 // on: 7z as a process of its own, the renaming and the move into the library on a thread of
 // their own; a small window shows how far it has come.
 class PackageImporter : public QObject {
+    Q_OBJECT
+
 public:
     PackageImporter(const QString& exeDir, const QString& dataDir);
     ~PackageImporter() override;

@@ -59,8 +59,9 @@ QString describeSevenZipFailure(const QByteArray& output, int exitCode,
     }
     const QString why = reasons.join(u' ');
     if (saysDamaged(QString::fromLocal8Bit(output)))
-        return QStringLiteral("\"%1\" 已损坏，或者不是QQ表情文件。\n7z：%2").arg(packageName, why);
-    return QStringLiteral("7z 报告错误（退出代码 %1）：%2").arg(exitCode).arg(why);
+        return SevenZipExtraction::tr("\"%1\" 已损坏，或者不是QQ表情文件。\n7z：%2")
+            .arg(packageName, why);
+    return SevenZipExtraction::tr("7z 报告错误（退出代码 %1）：%2").arg(exitCode).arg(why);
 }
 
 QString findSevenZip(const QString& exeDir) {
@@ -88,7 +89,7 @@ SevenZipExtraction::SevenZipExtraction(std::function<void(int percent)> progress
     connect(&process_, &QProcess::finished, this, &SevenZipExtraction::end);
     connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            finish({false, QStringLiteral("无法启动 %1。").arg(sevenZip_)});
+            finish({false, tr("无法启动 %1。").arg(sevenZip_)});
     });
 }
 
@@ -111,9 +112,13 @@ void SevenZipExtraction::start(const QString& sevenZip, const QString& package,
         plainCopy_ = std::make_unique<QTemporaryDir>();
         archive = plainCopy_->filePath(QStringLiteral("package"));
         if (!plainCopy_->isValid() || !QFile::copy(package, archive)) {
-            const QString why = QStringLiteral("无法读取文件 \"%1\"。").arg(package);
-            QMetaObject::invokeMethod(this, [this, why] { finish({false, why}); },
-                                      Qt::QueuedConnection);
+            const QString why = tr("无法读取文件 \"%1\"。").arg(package);
+            QMetaObject::invokeMethod(
+                this,
+                [this, why] {
+                    finish({false, why});
+                },
+                Qt::QueuedConnection);
             return;
         }
     }
@@ -149,7 +154,7 @@ void SevenZipExtraction::readProgress() {
 void SevenZipExtraction::end() {
     output_ += process_.readAllStandardOutput();
     if (process_.exitStatus() != QProcess::NormalExit)
-        finish({false, QStringLiteral("7z 意外结束。")});
+        finish({false, tr("7z 意外结束。")});
     else if (process_.exitCode() != 0)
         finish({false, describeSevenZipFailure(output_, process_.exitCode(), packageName_)});
     else

@@ -32,6 +32,8 @@ QString describeSevenZipFailure(const QByteArray& output, int exitCode, const QS
 // goes (0 to 100, never going back), `finished` the result once 7z has ended (or could not
 // start), each from the event loop, never from start().
 class SevenZipExtraction : public QObject {
+    Q_OBJECT
+
 public:
     SevenZipExtraction(std::function<void(int percent)> progressed,
                        std::function<void(const ExtractResult&)> finished);

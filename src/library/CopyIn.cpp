@@ -11,12 +11,18 @@
 #include "picture/Picture.h"
 #include "platform/FileSystem.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
 namespace {
+// This file's texts, found by lupdate and translated under the context "CopyIn".
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(CopyIn)
+};
+
 // A picture is told by its first bytes; this many are enough for every kind.
 constexpr qint64 kSniffBytes = 32;
 
@@ -44,7 +50,7 @@ QString withPictureExtension(const QString& name, PictureKind kind) {
 // A usable entry name for a picture of `kind` that came in as `name`.
 QString fitPictureName(const QString& name, PictureKind kind) {
     return fitEntryName(withPictureExtension(name, kind), false,
-                        QStringLiteral("图片") + pictureExtension(kind));
+                        Texts::tr("图片") + pictureExtension(kind));
 }
 
 // A copy under way: its control, and the bytes copied before the file now being copied.
@@ -105,7 +111,7 @@ bool copyFile(const QString& source, const QString& folder, QString* copiedAs, C
     const qint64 size = QFileInfo(source).size();
     QString targetName;
     if (isSnippetName(name)) {
-        targetName = fitEntryName(name, false, QStringLiteral("文本.txt"));
+        targetName = fitEntryName(name, false, Texts::tr("文本") + QStringLiteral(".txt"));
     } else {
         const PictureKind kind = pictureKindOfBytes(firstBytes(source));
         if (kind == PictureKind::None) {
@@ -140,7 +146,7 @@ bool copyFile(const QString& source, const QString& folder, QString* copiedAs, C
 // Copies a folder with the pictures, snippets and folders inside it.
 bool copyFolder(const QString& source, const QString& folder, QString* copiedAs,
                 CopyInReport& report, CopyRun& run) {
-    const QString name = fitEntryName(nodeName(source), true, QStringLiteral("文件夹"));
+    const QString name = fitEntryName(nodeName(source), true, Texts::tr("文件夹"));
     const FileOutcome made = makeNewFolder(folder + PathSeparator + name);
     if (!made.done()) {
         report.error = made.error;
@@ -278,7 +284,7 @@ QString snippetName(const QString& text) {
     name = name.trimmed();
     while (name.startsWith(u'.'))
         name.remove(0, 1);
-    return isSafeFileName(name) ? name : QStringLiteral("文本");
+    return isSafeFileName(name) ? name : Texts::tr("文本");
 }
 
 CopyInReport addSnippetFile(const QString& text, LibraryNode* folder) {
@@ -305,5 +311,5 @@ QString droppedPictureName(const QString& url, const QDateTime& now) {
     const bool usable = webOrFile && isSafeFileName(last) && !last.startsWith(u'.');
     if (usable)
         return last;
-    return QStringLiteral("图片 ") + now.toString(QStringLiteral("yyyy-MM-dd HHmmss"));
+    return Texts::tr("图片 %1").arg(now.toString(QStringLiteral("yyyy-MM-dd HHmmss")));
 }

@@ -8,8 +8,6 @@
 #include <utility>
 
 namespace {
-const QString kRecentCaption = QStringLiteral("最近使用");
-
 // Runs a change of the recent list. The list in memory follows it in any case; a list file that
 // cannot be written costs only the list after a restart, said in the log. False then.
 template <typename Change> bool changeRecentList(Change change) {
@@ -132,7 +130,7 @@ void Library::placeRecentNode() {
     if (wanted == (recentNode_ != nullptr))
         return;
     if (wanted) {
-        recentNode_ = root_->addChild(kRecentCaption, QString(), NodeKind::Folder);
+        recentNode_ = root_->addChild(tr("最近使用"), QString(), NodeKind::Folder);
         recentNode_->moveTo(0);
     } else {
         root_->removeChild(recentNode_->index());

@@ -6,9 +6,8 @@
 
 EntryMenu::EntryMenu(const PopupContext& context, FolderPopup& popup)
     : popup_(popup), preview_(context.preview), menu_(std::make_unique<FolderPopup>(context)),
-      rename_(QStringLiteral("重命名…")), trash_(QStringLiteral("移到回收站")),
-      showInFolder_(QStringLiteral("在文件夹中显示")), paste_(QStringLiteral("粘贴到此文件夹")),
-      newFolder_(QStringLiteral("新建文件夹")) {
+      rename_(tr("重命名…")), trash_(tr("移到回收站")), showInFolder_(tr("在文件夹中显示")),
+      paste_(tr("粘贴到此文件夹")), newFolder_(tr("新建文件夹")) {
     separator_.setSeparator(true);
     connect(&popup_, &FolderPopup::menuRequested, this, &EntryMenu::open);
     // The menu goes with the popups it was opened in.

@@ -4,10 +4,16 @@
 #include "ui/Theme.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 #include <algorithm>
 
 namespace {
+// This file's texts, found by lupdate and translated under the context "FolderLayout".
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(FolderLayout)
+};
+
 constexpr int kMinWidth = 92;
 constexpr int kSeparatorHeight = 5;
 constexpr int kCaptionMargins = 54; // the gutter picture, the gaps and the submenu arrow
@@ -42,7 +48,7 @@ FolderLayout layOutCells(std::vector<PopupCell> cells, const CaptionWidth& capti
                          int maxWidth, int availableHeight) {
     if (cells.empty()) {
         PopupCell placeholder;
-        placeholder.caption = QString::fromUtf8(EmptyCaption);
+        placeholder.caption = Texts::tr("空");
         placeholder.placeholder = true;
         cells.push_back(std::move(placeholder));
     }

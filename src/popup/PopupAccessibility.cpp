@@ -8,9 +8,10 @@
 #include <QPointer>
 
 namespace {
-QString tr(const char* text) {
-    return QCoreApplication::translate("PopupAccessibility", text);
-}
+// This file's texts, found by lupdate and translated under the context "PopupAccessibility".
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(PopupAccessibility)
+};
 
 // One cell of a popup. Cells are no objects of their own: the interface reads the view's cell
 // at its index each time, so a refilled popup is read as it is now.
@@ -39,11 +40,11 @@ public:
         case QAccessible::Description:
             switch (cell.kind) {
             case NodeKind::Folder:
-                return tr("文件夹");
+                return Texts::tr("文件夹");
             case NodeKind::Text:
-                return tr("文本");
+                return Texts::tr("文本");
             case NodeKind::Image:
-                return tr("图片");
+                return Texts::tr("图片");
             default:
                 return {};
             }

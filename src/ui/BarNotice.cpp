@@ -13,10 +13,9 @@
 namespace {
 constexpr int kPadding = 6;
 constexpr int kGap = 2; // between the bar and the note
-const QString kCopiedText = QStringLiteral("已复制到剪贴板，请按 Ctrl+V 粘贴。");
 } // namespace
 
-BarNotice::BarNotice(WindowSystem& windows) : text_(kCopiedText) {
+BarNotice::BarNotice(WindowSystem& windows) : text_(copiedText()) {
     windows.makeNonActivatingWindow(this, WindowRole::Popup);
     setWindowTitle(QStringLiteral("Jolvex notice"));
     setFont(barFont());
@@ -25,8 +24,12 @@ BarNotice::BarNotice(WindowSystem& windows) : text_(kCopiedText) {
     connect(&hideTimer_, &QTimer::timeout, this, &QWidget::hide);
 }
 
+QString BarNotice::copiedText() {
+    return tr("已复制到剪贴板，请按 Ctrl+V 粘贴。");
+}
+
 void BarNotice::showBeside(const QRect& anchor) {
-    showBeside(anchor, kCopiedText);
+    showBeside(anchor, copiedText());
 }
 
 void BarNotice::showBeside(const QRect& anchor, const QString& text) {

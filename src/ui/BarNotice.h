@@ -13,6 +13,8 @@ class WindowSystem;
 // itself after a few seconds (longer for a longer text; a copy's note when the copy ends), at a
 // press on it, or when the next popup opens.
 class BarNotice : public QWidget {
+    Q_OBJECT
+
 public:
     static constexpr int ShownMs = 4000;
 
@@ -26,12 +28,15 @@ public:
     // calls `onPress` (to stop the work) and hides it.
     void showWorking(const QRect& anchor, const QString& text, std::function<void()> onPress);
     const QString& text() const { return text_; }
+    // Whether the note shown now is about work under way (showWorking).
+    bool showsWork() const { return isVisible() && onPress_ != nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    static QString copiedText();
     void place(const QRect& anchor, const QString& text);
 
     QString text_;

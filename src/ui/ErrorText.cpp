@@ -9,9 +9,10 @@
 #include <cstring>
 
 namespace {
-QString tr(const char* text) {
-    return QCoreApplication::translate("ErrorText", text);
-}
+// This file's texts, found by lupdate and translated under the context "ErrorText".
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(ErrorText)
+};
 
 QString systemReason(int errorNumber) {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
@@ -25,27 +26,29 @@ QString formatName(PictureKind format) {
 QString pictureProblemText(const PictureError& error) {
     switch (error.problem()) {
     case PictureProblem::Damaged:
-        return tr("%1 文件已损坏。").arg(formatName(error.format()));
+        return Texts::tr("%1 文件已损坏。").arg(formatName(error.format()));
     case PictureProblem::Undecodable:
-        return error.detail().isEmpty() ? tr("没有图像") : error.detail();
+        return error.detail().isEmpty() ? Texts::tr("没有图像") : error.detail();
     case PictureProblem::UnsupportedCompression:
-        return tr("不支持压缩的 BMP 文件。");
+        return Texts::tr("不支持压缩的 BMP 文件。");
     case PictureProblem::UnsupportedDepth:
-        return tr("不支持的 BMP 像素深度。");
+        return Texts::tr("不支持的 BMP 像素深度。");
     case PictureProblem::OutOfMemory:
-        return tr("内存不足。");
+        return Texts::tr("内存不足。");
     case PictureProblem::Cancelled:
-        return tr("已取消。");
+        return Texts::tr("已取消。");
     case PictureProblem::InvalidSize:
-        return tr("图像的尺寸无效。");
+        return Texts::tr("图像的尺寸无效。");
     case PictureProblem::TooLarge:
-        return tr("图像太大（%1×%2）。").arg(error.size().width()).arg(error.size().height());
+        return Texts::tr("图像太大（%1×%2）。")
+            .arg(error.size().width())
+            .arg(error.size().height());
     case PictureProblem::TooManyScans:
-        return tr("扫描次数超过 %1。").arg(error.detail());
+        return Texts::tr("扫描次数超过 %1。").arg(error.detail());
     case PictureProblem::UnsupportedFormat:
-        return tr("不支持的图像格式。");
+        return Texts::tr("不支持的图像格式。");
     case PictureProblem::Unreadable:
-        return error.fileError() ? errorText(*error.fileError()) : tr("无法读取文件。");
+        return error.fileError() ? errorText(*error.fileError()) : Texts::tr("无法读取文件。");
     }
     return QString();
 }
@@ -55,27 +58,28 @@ QString errorText(const FileError& error) {
     const QString& path = error.path();
     switch (error.problem()) {
     case FileProblem::WriteOntoFolder:
-        return tr("无法写入文件 \"%1\"：那里是一个文件夹。").arg(path);
+        return Texts::tr("无法写入文件 \"%1\"：那里是一个文件夹。").arg(path);
     case FileProblem::ReadOnlyFile:
-        return tr("无法写入文件 \"%1\"：文件是只读的。").arg(path);
+        return Texts::tr("无法写入文件 \"%1\"：文件是只读的。").arg(path);
     case FileProblem::ReadOnlyFolder:
-        return tr("无法写入文件 \"%1\"：文件夹是只读的。").arg(path);
+        return Texts::tr("无法写入文件 \"%1\"：文件夹是只读的。").arg(path);
     case FileProblem::WriteFailed:
-        return tr("无法写入文件 \"%1\"：%2").arg(path, systemReason(error.errorNumber()));
+        return Texts::tr("无法写入文件 \"%1\"：%2").arg(path, systemReason(error.errorNumber()));
     case FileProblem::ReadFailed:
-        return tr("无法读取文件 \"%1\"：%2").arg(path, systemReason(error.errorNumber()));
+        return Texts::tr("无法读取文件 \"%1\"：%2").arg(path, systemReason(error.errorNumber()));
     case FileProblem::NotPlainFile:
-        return tr("无法读取文件 \"%1\"：不是普通文件。").arg(path);
+        return Texts::tr("无法读取文件 \"%1\"：不是普通文件。").arg(path);
     case FileProblem::NotFound:
-        return tr("找不到 \"%1\"。").arg(path);
+        return Texts::tr("找不到 \"%1\"。").arg(path);
     case FileProblem::MovedCopyKept:
-        return tr("已将 \"%1\" 复制到 \"%2\"，但无法删除原来的文件。").arg(path, error.otherPath());
+        return Texts::tr("已将 \"%1\" 复制到 \"%2\"，但无法删除原来的文件。")
+            .arg(path, error.otherPath());
     case FileProblem::MoveFailed:
-        return tr("无法移动 \"%1\"。").arg(path);
+        return Texts::tr("无法移动 \"%1\"。").arg(path);
     case FileProblem::NoFreeName:
-        return tr("无法移动 \"%1\"：没有可用的名称。").arg(path);
+        return Texts::tr("无法移动 \"%1\"：没有可用的名称。").arg(path);
     case FileProblem::NameTaken:
-        return tr("这个文件夹里已经有名为 \"%1\" 的项目。")
+        return Texts::tr("这个文件夹里已经有名为 \"%1\" 的项目。")
             .arg(path.mid(path.lastIndexOf(u'/') + 1));
     }
     return QString::fromUtf8(error.what());
@@ -87,7 +91,7 @@ QString errorText(const PictureError& error) {
         error.problem() == PictureProblem::Damaged || error.problem() == PictureProblem::Unreadable;
     if (error.format() == PictureKind::None || namesItsFormat)
         return problem;
-    return tr("%1 文件无法解码：%2").arg(formatName(error.format()), problem);
+    return Texts::tr("%1 文件无法解码：%2").arg(formatName(error.format()), problem);
 }
 
 QString errorText(const std::exception& error) {
@@ -98,21 +102,26 @@ QString errorText(const std::exception& error) {
     return QString::fromUtf8(error.what());
 }
 
+QString unknownErrorText() {
+    return Texts::tr("未知错误。");
+}
+
 QString nameProblemText(NameProblem problem) {
     switch (problem) {
     case NameProblem::None:
         return QString();
     case NameProblem::Empty:
     case NameProblem::Forbidden:
-        return tr("名称不能为空，不能是“.”或“..”，也不能含有“/”。");
+        return Texts::tr("名称不能为空，不能是“.”或“..”，也不能含有“/”。");
     case NameProblem::Hidden:
-        return tr("名称不能以“.”开头：这样的项目不会显示。");
+        return Texts::tr("名称不能以“.”开头：这样的项目不会显示。");
     case NameProblem::OrderFile:
-        return tr("名称不能是“Order.ini”：Jolvex 用这个文件记录文件夹里的顺序。");
+        return Texts::tr("名称不能是“Order.ini”：Jolvex 用这个文件记录文件夹里的顺序。");
     case NameProblem::Thumbnail:
-        return tr("名称不能以“.thb”结尾：Jolvex 用这样的文件保存缩略图。");
+        return Texts::tr("名称不能以“.thb”结尾：Jolvex 用这样的文件保存缩略图。");
     case NameProblem::TooLong:
-        return tr("名称太长：最多 %1 个字节（一个汉字占 3 个字节）。").arg(LongestEntryNameBytes);
+        return Texts::tr("名称太长：最多 %1 个字节（一个汉字占 3 个字节）。")
+            .arg(LongestEntryNameBytes);
     }
     return QString();
 }

@@ -44,7 +44,7 @@ bool runReportingErrorsTo(Handler&& handler, Report&& report) {
     } catch (const std::exception& error) {
         report(errorText(error));
     } catch (...) {
-        report(QStringLiteral("未知错误。"));
+        report(unknownErrorText());
     }
     return false;
 }

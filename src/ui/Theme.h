@@ -24,8 +24,6 @@ inline const QColor PreviewBackColor(0xFF, 0xFF, 0xE1);
 
 // The widest a popup grows: a full row of pictures and the popup's 2-pixel frame each side.
 inline constexpr int MenuMaxWidth = 4 + PicturesPerRow * ThumbnailCellSide;
-// The placeholder of an empty folder.
-inline constexpr auto EmptyCaption = "空";
 
 // The bar's labels, the commands and the placeholder: a Song-style CJK font of 12 pixels.
 inline QFont barFont() {

@@ -5,6 +5,7 @@
 #include "BarLabels.h"
 #include "JolvexRun.h"
 #include "PrivateSessionBus.h"
+#include "SystemMenuRows.h"
 #include "XSession.h"
 
 #include "FixturePictures.h"
@@ -89,5 +90,63 @@ TEST_F(AccessibilityTest, AScreenReaderReadsThePopupsCellsAndFollowsThePointer) 
         return snippet.focused && snippet.selected;
     })) << "the hovered row is not focused for the reader";
     EXPECT_FALSE(tree.Describe(cells[0].service, cells[0].path).focused);
+}
+
+// Under an English locale the program speaks English: the bar, the System menu, a popup's
+// reading and a message. The library's own names stay as they are.
+TEST_F(AccessibilityTest, UnderAnEnglishLocaleTheInterfaceSpeaksEnglish) {
+    jolvex.OverrideEnvironment("LANGUAGE", "");
+    jolvex.OverrideEnvironment("LC_ALL", "");
+    jolvex.OverrideEnvironment("LANG", "en_US.UTF-8");
+    ASSERT_TRUE(jolvex.Start());
+    const QString barWindow = jolvex.WaitForBar();
+    ASSERT_FALSE(barWindow.isEmpty());
+    const QRect bar = session.Geometry(barWindow);
+    EXPECT_EQ(bar.width(), ExpectedBarWidth({QStringLiteral("System"), QStringLiteral("表情")}));
+    const QList<QRect> labels = LabelRects(bar, {QStringLiteral("System"), QStringLiteral("表情")});
+    AccessibilityTree tree(bus.Address());
+    ASSERT_TRUE(tree.Connected()) << "no accessibility bus";
+    const auto readCells = [&] {
+        QList<AccessibilityTree::Node> cells;
+        WaitUntil([&] { return !(cells = Cells(tree, tree.Read("Jolvex"))).isEmpty(); }, 15000);
+        QStringList read;
+        for (const AccessibilityTree::Node& cell : cells)
+            if (cell.role != "separator")
+                read << cell.name +
+                            (cell.description.isEmpty() ? "" : " (" + cell.description + ")");
+        return read;
+    };
+
+    session.Click(labels[1].center());
+    ASSERT_FALSE(session.WaitForWindow("^Jolvex menu$").isEmpty());
+    EXPECT_EQ(readCells(), (QStringList{QString::fromUtf8("动物 (Folder)"),
+                                        QString::fromUtf8("晚安 (Text)"), "a.png (Picture)"}));
+    session.Click(labels[1].center()); // closes it
+    ASSERT_TRUE(session.WaitForNoWindow("^Jolvex menu$"));
+
+    session.Click(labels[0].center());
+    const QString menu = session.WaitForWindow("^Jolvex menu$");
+    ASSERT_FALSE(menu.isEmpty());
+    EXPECT_EQ(readCells(),
+              (QStringList{"Import QQ Emoticons...", "Add/Delete/Organize...", "Start at Login",
+                           "Main Menu Order...", "Settings...", "Hide Window", "Clear Recent",
+                           "Help", "About Jolvex", "Exit"}));
+
+    // 隐藏窗口 with no tray: the message that says how the bar comes back.
+    const QRect system = session.Geometry(menu);
+    session.Click(QPoint(system.x() + 40, system.y() + SystemRowCentre(SystemEntry::Hide)));
+    ASSERT_FALSE(session.WaitForWindow("^Jolvex$").isEmpty()) << "no message";
+    QStringList said;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            said.clear();
+            for (const AccessibilityTree::Node& node : tree.Read("Jolvex"))
+                if (node.showing && (node.role == "label" || node.role == "push button"))
+                    said << node.role + ": " + node.name;
+            return said.contains("label: Once hidden, start Jolvex again to show the bar.");
+        },
+        15000))
+        << said.join(" | ").toStdString();
+    EXPECT_TRUE(said.contains("push button: OK")) << said.join(" | ").toStdString();
 }
 } // namespace

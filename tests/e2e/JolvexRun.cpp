@@ -58,6 +58,9 @@ QProcessEnvironment JolvexRun::Environment() const {
     environment.insert("XDG_CACHE_HOME", Folder() + "/cache");
     environment.insert("HOME", Folder() + "/home");
     environment.insert("PATH", Folder() + "/bin:" + environment.value("PATH"));
+    // The program speaks the language of the user's locale; the tests read its Chinese texts,
+    // whatever the machine's locale is. LANGUAGE comes before LANG.
+    environment.insert("LANGUAGE", "zh_CN");
     for (auto it = overrides_.cbegin(); it != overrides_.cend(); ++it)
         environment.insert(it.key(), it.value());
     return environment;

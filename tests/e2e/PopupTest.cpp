@@ -377,10 +377,7 @@ namespace {
 TEST_F(PopupTest, CommandsForTheRunningBarHideShowAndEndIt) {
     const auto run = [&](const QString& option, int* exitCode, QString* errors = nullptr) {
         QProcess start;
-        QProcessEnvironment environment = session.Environment();
-        environment.insert("XDG_CONFIG_HOME", jolvex.ConfigHome());
-        environment.insert("HOME", jolvex.Folder() + "/home");
-        start.setProcessEnvironment(environment);
+        start.setProcessEnvironment(jolvex.Environment());
         start.start(jolvex.Folder() + "/jolvex", {option});
         if (!start.waitForFinished(10000))
             return false;
@@ -427,10 +424,7 @@ TEST_F(PopupTest, ASecondStartBringsTheHiddenBarBackAndEnds) {
     EXPECT_TRUE(session.WaitForNoWindow("^Jolvex 1\\.3$")) << "the bar is still shown";
 
     QProcess second;
-    QProcessEnvironment environment = session.Environment();
-    environment.insert("XDG_CONFIG_HOME", jolvex.ConfigHome());
-    environment.insert("HOME", jolvex.Folder() + "/home");
-    second.setProcessEnvironment(environment);
+    second.setProcessEnvironment(jolvex.Environment());
     second.start(jolvex.Folder() + "/jolvex", {});
     ASSERT_TRUE(second.waitForFinished(10000)) << "the second start did not end";
     EXPECT_EQ(second.exitCode(), 0);

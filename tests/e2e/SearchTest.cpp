@@ -124,10 +124,7 @@ TEST_F(SearchTest, SearchStartsTheProgramWhenNoneRunsAndOpensInTheRunningOne) {
     ASSERT_TRUE(session.WaitForNoWindow(kSearchTitle));
 
     QProcess second;
-    QProcessEnvironment environment = session.Environment();
-    environment.insert("XDG_CONFIG_HOME", jolvex.ConfigHome());
-    environment.insert("HOME", jolvex.Folder() + "/home");
-    second.setProcessEnvironment(environment);
+    second.setProcessEnvironment(jolvex.Environment());
     second.start(jolvex.Folder() + "/jolvex", {"--search"});
     ASSERT_TRUE(second.waitForFinished(10000)) << "the second start did not end";
     EXPECT_EQ(second.exitCode(), 0);

@@ -37,25 +37,37 @@ QStringList Tree(const QString& folder) {
     return paths;
 }
 
+// In the user's locale: Chinese for a Chinese one, English otherwise.
 TEST(InstalledProgram, VersionAndHelpAnswerAndUnknownOptionsFail) {
     ASSERT_FALSE(InstalledRoot().isEmpty()) << "run by check-package, which extracts the package";
     const struct {
+        const char* lang;
         const char* argument;
         int exitCode;
         const char* starts; // standard output, else standard error
-    } cases[] = {{"--version", 0, "Jolvex 1.3\n"},
-                 {"-v", 0, "Jolvex 1.3\n"},
-                 {"--help", 0, "用法：jolvex"},
-                 {"-h", 0, "用法：jolvex"},
-                 {"--bogus", 2, "jolvex：不认识的选项"}};
+    } cases[] = {{"zh_CN.UTF-8", "--version", 0, "Jolvex 1.3\n"},
+                 {"zh_CN.UTF-8", "-v", 0, "Jolvex 1.3\n"},
+                 {"zh_CN.UTF-8", "--help", 0, "用法：jolvex"},
+                 {"zh_CN.UTF-8", "-h", 0, "用法：jolvex"},
+                 {"zh_CN.UTF-8", "--bogus", 2, "jolvex：不认识的选项"},
+                 {"en_US.UTF-8", "--help", 0, "Usage: jolvex [OPTION]\n"},
+                 {"en_US.UTF-8", "--bogus", 2, "jolvex: unknown option \"--bogus\""},
+                 {"de_DE.UTF-8", "--bogus", 2, "jolvex: unknown option \"--bogus\""}};
     for (const auto& c : cases) {
         QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("LANGUAGE");
+        environment.remove("LC_ALL");
+        environment.remove("LC_MESSAGES");
+        environment.insert("LANG", c.lang);
+        program.setProcessEnvironment(environment);
         program.start(InstalledProgram(), {c.argument});
         ASSERT_TRUE(program.waitForFinished(10000)) << c.argument;
         EXPECT_EQ(program.exitCode(), c.exitCode) << c.argument;
         const QString out = QString::fromUtf8(c.exitCode == 0 ? program.readAllStandardOutput()
                                                               : program.readAllStandardError());
-        EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.starts))) << out.toStdString();
+        EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.starts)))
+            << c.lang << " " << out.toStdString();
     }
 }
 

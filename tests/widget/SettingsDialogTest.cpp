@@ -7,6 +7,7 @@
 #include "platform/windowing/Platform.h"
 #include "support/TempTree.h"
 
+#include <QComboBox>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QProcess>
@@ -101,19 +102,23 @@ TEST_F(GnomeShortcutTest, TheDialogExplainsWhatTheDesktopMustBindAndSavesTheChoi
     EXPECT_EQ(shortcut.keys(), SearchShortcut::defaultKeys());
     EXPECT_EQ(shortcut.binding(), ShortcutBinding::LeftToDesktop);
 
-    SettingsDialog onGnome(shortcut, Environment());
+    SettingsDialog onGnome(shortcut, options, Environment());
     EXPECT_TRUE(onGnome.status().text().contains(SettingsDialog::searchCommand()));
     EXPECT_TRUE(onGnome.status().text().contains("Ctrl+Alt+J"));
     EXPECT_FALSE(onGnome.addToGnome().isHidden());
     QProcessEnvironment kde = Environment();
     kde.insert("XDG_CURRENT_DESKTOP", "KDE");
-    SettingsDialog onKde(shortcut, kde);
+    SettingsDialog onKde(shortcut, options, kde);
     EXPECT_TRUE(onKde.addToGnome().isHidden());
 
     onKde.keysEdit().setKeySequence(QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_E));
+    EXPECT_EQ(onKde.language().currentData().toString(), QString()); // the locale's
+    onKde.language().setCurrentIndex(onKde.language().findData("en"));
     onKde.accept();
     EXPECT_EQ(onKde.result(), QDialog::Accepted);
     EXPECT_EQ(loadSearchShortcut(options), QString("Meta+Shift+E"));
+    EXPECT_EQ(loadInterfaceLanguage(options), QString("en"));
+    EXPECT_EQ(SettingsDialog(shortcut, options, kde).language().currentText(), "English");
     SearchShortcut again(platform->shortcut(), options, [] {});
     again.bindSaved();
     EXPECT_EQ(again.keys(), QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_E));
