@@ -147,11 +147,12 @@ void LibraryController::showCopyProgress(const QString& caption, qint64 copied, 
     if (copyClock_.elapsed() < kQuietMs || popup_.isVisible() || !copying_)
         return;
     const qint64 percent = total > 0 ? copied * 100 / total : 0;
-    notice_.showWorking(bar_.frameGeometry(),
-                        tr("正在添加到 \"%1\"：%2%\n点此停止").arg(caption).arg(percent), [this] {
-                            if (copying_)
-                                copying_->stop();
-                        });
+    notice_.showWorking(
+        bar_.frameGeometry(),
+        tr("正在添加到 \"%1\"：%2%\n点此停止").arg(caption, QString::number(percent)), [this] {
+            if (copying_)
+                copying_->stop();
+        });
 }
 
 void LibraryController::copyFinished(const WaitingCopy& copy, const CopyInReport& report) {
