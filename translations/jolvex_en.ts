@@ -493,6 +493,10 @@ Click here to stop</translation>
         <source>最近使用的表情会显示在这里</source>
         <translation>Recently used emoticons show here</translation>
     </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>SettingsDialog</name>

@@ -28,6 +28,7 @@ FloatingBar::FloatingBar(WindowSystem& windows, Library& library, FolderPopup& p
     setWindowTitle(programTitle());
     windows_.makeNonActivatingWindow(this, WindowRole::Bar);
     connect(&library_, &Library::topFoldersReloaded, this, &FloatingBar::rebuildLabels);
+    connect(&library_, &Library::recentLabelChanged, this, &FloatingBar::rebuildLabels);
     setFont(barFont());
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, Qt::black);

@@ -143,7 +143,7 @@ void Library::notePasted(const QString& path) {
     changeRecentList([&] { recent_.add(path); });
     placeRecentNode();
     if (!labelShown && recentNode_)
-        emit topFoldersReloaded();
+        emit recentLabelChanged();
 }
 
 void Library::clearRecent() {
@@ -151,7 +151,7 @@ void Library::clearRecent() {
     const bool labelShown = recentNode_ != nullptr;
     placeRecentNode();
     if (labelShown)
-        emit topFoldersReloaded();
+        emit recentLabelChanged();
 }
 
 void Library::notePathMoved(const QString& from, const QString& to) {

@@ -69,6 +69,9 @@ public:
 signals:
     // The top-level folders were rescanned: whoever shows them follows.
     void topFoldersReloaded();
+    // The 最近使用 label came or went (the first paste, 清除最近使用); the folders are as they
+    // were.
+    void recentLabelChanged();
     // A folder read by loadFolder changed on disk (an entry added, removed or renamed, by this
     // program or another), told a moment later and at most a few times a second: whoever
     // shows it may load it again.

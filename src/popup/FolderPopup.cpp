@@ -52,13 +52,16 @@ FolderPopup::FolderPopup(const PopupContext& context, FolderPopup* parentPopup)
     });
     connect(&context_.library, &Library::folderChanged, this, &FolderPopup::showFolderChange);
     connect(&context_.library, &Library::folderWritten, this, &FolderPopup::showFolderWritten);
-    // A rescan of the top folders frees every folder node: a popup showing one goes with it.
-    connect(&context_.library, &Library::topFoldersReloaded, this, [this] {
+    // A rescan of the top folders frees every folder node, and 清除最近使用 the 最近使用 one: a
+    // popup showing one goes with it.
+    const auto forgetNode = [this] {
         if (!node_)
             return;
         hide();
         node_ = nullptr;
-    });
+    };
+    connect(&context_.library, &Library::topFoldersReloaded, this, forgetNode);
+    connect(&context_.library, &Library::recentLabelChanged, this, forgetNode);
 
     dragWatch_.setInterval(kDragWatchInterval);
     connect(&dragWatch_, &QTimer::timeout, this, [this] {

@@ -1,11 +1,10 @@
 #include "popup/PopupAccessibility.h"
 
-#include "popup/PopupView.h"
-
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
+#include <QWidget>
 
 namespace {
 // This file's texts, found by lupdate and translated under the context "PopupAccessibility".
@@ -13,13 +12,21 @@ struct Texts {
     Q_DECLARE_TR_FUNCTIONS(PopupAccessibility)
 };
 
-// One cell of a popup. Cells are no objects of their own: the interface reads the view's cell
-// at its index each time, so a refilled popup is read as it is now.
-class CellAccessible : public QAccessibleInterface {
-public:
-    CellAccessible(PopupView* view, int index) : view_(view), index_(index) {}
+// Null for a view being destroyed, whose rows have gone before its widget.
+AccessibleRows* rowsOf(QWidget* view) {
+    return dynamic_cast<AccessibleRows*>(view);
+}
 
-    bool isValid() const override { return view_ && index_ < view_->cellCount(); }
+// One row. Rows are no objects of their own: the interface asks the view for its row at the
+// index each time, so a refilled view is read as it is now.
+class RowAccessible : public QAccessibleInterface {
+public:
+    RowAccessible(QWidget* view, int index) : view_(view), index_(index) {}
+
+    bool isValid() const override {
+        const AccessibleRows* rows = view_ ? rowsOf(view_) : nullptr;
+        return rows && index_ < rows->accessibleRowCount();
+    }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override {
@@ -33,42 +40,22 @@ public:
     QString text(QAccessible::Text kind) const override {
         if (!isValid())
             return {};
-        const PopupCell& cell = view_->cell(index_);
-        switch (kind) {
-        case QAccessible::Name:
-            return cell.caption;
-        case QAccessible::Description:
-            switch (cell.kind) {
-            case NodeKind::Folder:
-                return Texts::tr("文件夹");
-            case NodeKind::Text:
-                return Texts::tr("文本");
-            case NodeKind::Image:
-                return Texts::tr("图片");
-            default:
-                return {};
-            }
-        default:
-            return {};
-        }
+        if (kind == QAccessible::Name)
+            return row().name;
+        if (kind == QAccessible::Description)
+            return row().description;
+        return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
 
     QRect rect() const override {
         if (!isValid())
             return {};
-        const QRect local = view_->cellRect(index_);
+        const QRect local = row().rect;
         return QRect(view_->mapToGlobal(local.topLeft()), local.size());
     }
 
-    QAccessible::Role role() const override {
-        if (!isValid())
-            return QAccessible::NoRole;
-        const PopupCell& cell = view_->cell(index_);
-        if (cell.placeholder)
-            return QAccessible::StaticText;
-        return cell.kind == NodeKind::Separator ? QAccessible::Separator : QAccessible::MenuItem;
-    }
+    QAccessible::Role role() const override { return isValid() ? row().role : QAccessible::NoRole; }
 
     QAccessible::State state() const override {
         QAccessible::State state;
@@ -76,82 +63,100 @@ public:
             state.invalid = true;
             return state;
         }
-        const PopupCell& cell = view_->cell(index_);
-        const bool entry = !cell.placeholder && cell.kind != NodeKind::Separator;
-        state.focusable = entry;
-        state.selectable = entry;
-        const bool hot = view_->hotIndex() == index_;
-        state.focused = hot;
-        state.selected = hot;
-        state.checkable = cell.kind == NodeKind::Command && cell.checked;
-        state.checked = cell.checked;
-        state.hasPopup = cell.kind == NodeKind::Folder;
-        state.offscreen = !view_->isVisible() || !view_->isCellInView(index_);
+        const AccessibleRow shown = row();
+        state.focusable = shown.entry;
+        state.selectable = shown.entry;
+        const bool current = rowsOf(view_)->accessibleCurrentRow() == index_;
+        state.focused = current;
+        state.selected = current;
+        state.checkable = shown.checkable;
+        state.checked = shown.checked;
+        state.hasPopup = shown.hasPopup;
+        state.offscreen = !view_->isVisible() || !shown.inView;
         state.invisible = !view_->isVisible();
         return state;
     }
 
 private:
-    QPointer<PopupView> view_;
+    AccessibleRow row() const { return rowsOf(view_)->accessibleRow(index_); }
+
+    QPointer<QWidget> view_;
     int index_;
 };
 
-// The popup's view: a menu of its cells.
-class PopupViewAccessible : public QAccessibleWidget {
+// The view: a menu or a list of its rows.
+class RowsViewAccessible : public QAccessibleWidget {
 public:
-    explicit PopupViewAccessible(PopupView* view)
-        : QAccessibleWidget(view, QAccessible::PopupMenu) {}
-    ~PopupViewAccessible() override {
-        for (const QAccessible::Id id : std::as_const(cells_))
+    explicit RowsViewAccessible(QWidget* view)
+        : QAccessibleWidget(view, rowsOf(view)->accessibleRole()) {}
+    ~RowsViewAccessible() override {
+        for (const QAccessible::Id id : std::as_const(rowIds_))
             QAccessible::deleteAccessibleInterface(id);
     }
 
-    int childCount() const override { return view()->cellCount(); }
+    int childCount() const override { return rows() ? rows()->accessibleRowCount() : 0; }
     QAccessibleInterface* child(int index) const override {
         if (index < 0 || index >= childCount())
             return nullptr;
         // One interface an index, made when a reader first asks and kept: the bridge to
         // AT-SPI knows each by its id.
-        auto found = cells_.constFind(index);
-        if (found != cells_.constEnd())
+        auto found = rowIds_.constFind(index);
+        if (found != rowIds_.constEnd())
             return QAccessible::accessibleInterface(*found);
-        auto* cell = new CellAccessible(view(), index);
-        cells_.insert(index, QAccessible::registerAccessibleInterface(cell));
-        return cell;
+        auto* row = new RowAccessible(widget(), index);
+        rowIds_.insert(index, QAccessible::registerAccessibleInterface(row));
+        return row;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        for (auto it = cells_.constBegin(); it != cells_.constEnd(); ++it)
+        for (auto it = rowIds_.constBegin(); it != rowIds_.constEnd(); ++it)
             if (QAccessible::accessibleInterface(it.value()) == child)
                 return it.key();
         return -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
-        const int index = view()->cellAt(view()->mapFromGlobal(QPoint(x, y)));
+        if (!rows())
+            return nullptr;
+        const int index = rows()->accessibleRowAt(widget()->mapFromGlobal(QPoint(x, y)));
         return index >= 0 ? child(index) : nullptr;
     }
     QAccessibleInterface* focusChild() const override {
-        return view()->hotIndex() >= 0 ? child(view()->hotIndex()) : nullptr;
+        const int current = rows() ? rows()->accessibleCurrentRow() : -1;
+        return current >= 0 ? child(current) : nullptr;
     }
 
 private:
-    PopupView* view() const { return static_cast<PopupView*>(widget()); }
+    AccessibleRows* rows() const { return rowsOf(widget()); }
 
-    mutable QHash<int, QAccessible::Id> cells_;
+    mutable QHash<int, QAccessible::Id> rowIds_;
 };
 
-QAccessibleInterface* popupAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String("PopupView") && object && object->isWidgetType())
-        return new PopupViewAccessible(static_cast<PopupView*>(object));
+QAccessibleInterface* rowsViewAccessible(const QString&, QObject* object) {
+    if (object && object->isWidgetType() && rowsOf(static_cast<QWidget*>(object)))
+        return new RowsViewAccessible(static_cast<QWidget*>(object));
     return nullptr;
 }
 } // namespace
 
-void installPopupAccessibility() {
-    QAccessible::installFactory(popupAccessible);
+QString entryKindText(NodeKind kind) {
+    switch (kind) {
+    case NodeKind::Folder:
+        return Texts::tr("文件夹");
+    case NodeKind::Text:
+        return Texts::tr("文本");
+    case NodeKind::Image:
+        return Texts::tr("图片");
+    default:
+        return {};
+    }
 }
 
-void announceHotCell(PopupView* view, int index) {
-    if (!QAccessible::isActive() || index < 0 || index >= view->cellCount())
+void installPopupAccessibility() {
+    QAccessible::installFactory(rowsViewAccessible);
+}
+
+void announceCurrentRow(QWidget* view, int index) {
+    const AccessibleRows* rows = rowsOf(view);
+    if (!QAccessible::isActive() || !rows || index < 0 || index >= rows->accessibleRowCount())
         return;
     QAccessibleEvent focus(view, QAccessible::Focus);
     focus.setChild(index);

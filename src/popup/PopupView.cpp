@@ -6,7 +6,6 @@
 #include "popup/CellPainter.h"
 #include "popup/DragSession.h"
 #include "popup/PointerDrag.h"
-#include "popup/PopupAccessibility.h"
 #include "popup/PopupContext.h"
 #include "popup/PreviewWindow.h"
 #include "thumbnails/ThumbnailLoader.h"
@@ -260,6 +259,23 @@ void PopupView::endPreview() {
         hoverState_ = HoverState::Idle;
 }
 
+AccessibleRow PopupView::accessibleRow(int index) const {
+    const PopupCell& shown = cell(index);
+    AccessibleRow row;
+    row.name = shown.caption;
+    row.description = entryKindText(shown.kind);
+    row.entry = !shown.placeholder && shown.kind != NodeKind::Separator;
+    row.role = shown.placeholder                   ? QAccessible::StaticText
+               : shown.kind == NodeKind::Separator ? QAccessible::Separator
+                                                   : QAccessible::MenuItem;
+    row.checkable = shown.kind == NodeKind::Command && shown.checked;
+    row.checked = shown.checked;
+    row.hasPopup = shown.kind == NodeKind::Folder;
+    row.inView = isCellInView(index);
+    row.rect = cellRect(index);
+    return row;
+}
+
 void PopupView::setHot(int index) {
     if (index == hotIndex_)
         return;
@@ -268,7 +284,7 @@ void PopupView::setHot(int index) {
     hotIndex_ = index;
     if (index >= 0)
         update(cellRect(index));
-    announceHotCell(this, index);
+    announceCurrentRow(this, index);
 }
 
 void PopupView::mousePressEvent(QMouseEvent* event) {

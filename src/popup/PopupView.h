@@ -3,6 +3,7 @@
 #include "picture/ThumbnailGeometry.h"
 #include "popup/DroppedData.h"
 #include "popup/FolderLayout.h"
+#include "popup/PopupAccessibility.h"
 
 #include <QImage>
 #include <QTimer>
@@ -25,8 +26,9 @@ enum class HoverState {
 
 // The inside of a popup: paints its cells and the two scroll buttons, and works out from the
 // pointer which cell is hovered, pressed, dragged or dropped on. It decides nothing beyond
-// itself: what a cell does is up to whoever listens to its signals.
-class PopupView : public QWidget {
+// itself: what a cell does is up to whoever listens to its signals. Screen readers see a menu
+// of its cells.
+class PopupView : public QWidget, public AccessibleRows {
     Q_OBJECT
 public:
     PopupView(const PopupContext& context, QWidget* parent);
@@ -59,6 +61,12 @@ public:
     const QTimer& scrollTimer() const { return scrollTimer_; }
     // One step of scrolling, as the scroll timer makes it.
     void scrollStep();
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::PopupMenu; }
+    int accessibleRowCount() const override { return cellCount(); }
+    AccessibleRow accessibleRow(int index) const override;
+    int accessibleRowAt(QPoint inView) const override { return cellAt(inView); }
+    int accessibleCurrentRow() const override { return hotIndex_; }
 
 signals:
     // The pointer came to another cell than the selected one (or re-armed it while dragging):

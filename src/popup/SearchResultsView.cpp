@@ -43,6 +43,7 @@ void SearchResultsView::setItems(std::vector<SearchItem> items, bool searched) {
     selected_ = items_.empty() ? -1 : 0;
     updateGeometry();
     update();
+    announceCurrentRow(this, selected_);
     emit selectionChanged();
 }
 
@@ -58,6 +59,7 @@ void SearchResultsView::select(int row) {
     else if (row >= firstShown_ + VisibleRows)
         firstShown_ = row - VisibleRows + 1;
     update();
+    announceCurrentRow(this, selected_);
     emit selectionChanged();
 }
 
@@ -100,13 +102,35 @@ QString SearchResultsView::detailOf(const SearchItem& item) const {
     return folder.replace(QLatin1Char('/'), QStringLiteral(" › "));
 }
 
+QString SearchResultsView::placeholderText() const {
+    return searched_ ? tr("没有找到") : tr("最近使用的表情会显示在这里");
+}
+
+AccessibleRow SearchResultsView::accessibleRow(int index) const {
+    AccessibleRow row;
+    if (items_.empty()) {
+        row.name = placeholderText();
+        row.role = QAccessible::StaticText;
+        row.entry = false;
+        row.rect = rect();
+        return row;
+    }
+    const SearchItem& item = items_[static_cast<size_t>(index)];
+    row.name = item.caption;
+    const QString detail = detailOf(item);
+    row.description = detail.isEmpty() ? entryKindText(item.kind)
+                                       : tr("%1：%2").arg(entryKindText(item.kind), detail);
+    row.inView = index >= firstShown_ && index < firstShown_ + VisibleRows;
+    row.rect = QRect(0, (index - firstShown_) * RowHeight, width(), RowHeight);
+    return row;
+}
+
 void SearchResultsView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), MenuBackColor);
     if (items_.empty()) {
         painter.setPen(PlaceholderTextColor);
-        painter.drawText(rect(), Qt::AlignCenter,
-                         searched_ ? tr("没有找到") : tr("最近使用的表情会显示在这里"));
+        painter.drawText(rect(), Qt::AlignCenter, placeholderText());
         return;
     }
     for (int row = firstShown_; row < int(items_.size()); ++row) {

@@ -1,17 +1,20 @@
 #pragma once
 
+#include "popup/PopupAccessibility.h"
 #include "search/SearchIndex.h"
 
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 class ThumbnailLoader;
 
 // The search's matches, one row each: a picture's thumbnail or the icon of a snippet or a
 // folder, the caption, and under it a snippet's text or the folder the entry is in. One row is
-// selected; the pointer selects the row it rests on, a click chooses it.
-class SearchResultsView : public QWidget {
+// selected; the pointer selects the row it rests on, a click chooses it. Screen readers see a
+// list of the matches, or the line that says there are none.
+class SearchResultsView : public QWidget, public AccessibleRows {
     Q_OBJECT
 public:
     static constexpr int RowHeight = 48; // a thumbnail's cell
@@ -31,6 +34,12 @@ public:
 
     QSize sizeHint() const override;
 
+    QAccessible::Role accessibleRole() const override { return QAccessible::List; }
+    int accessibleRowCount() const override { return std::max(1, int(items_.size())); }
+    AccessibleRow accessibleRow(int index) const override;
+    int accessibleRowAt(QPoint inView) const override { return rowAt(inView); }
+    int accessibleCurrentRow() const override { return selected_; }
+
 signals:
     // Another row became the selected one (by the keys or the pointer).
     void selectionChanged();
@@ -48,6 +57,8 @@ private:
     void paintRow(QPainter& painter, int row, const QRect& rect);
     // Under the caption: a snippet's first line, else the folder the entry is in.
     QString detailOf(const SearchItem& item) const;
+    // What the view says without matches.
+    QString placeholderText() const;
 
     ThumbnailLoader& thumbnails_;
     QString libraryFolder_;

@@ -92,6 +92,47 @@ TEST_F(AccessibilityTest, AScreenReaderReadsThePopupsCellsAndFollowsThePointer) 
     EXPECT_FALSE(tree.Describe(cells[0].service, cells[0].path).focused);
 }
 
+// The search's matches are a list to a reader, the selected one focused; with none, the line
+// that says so.
+TEST_F(AccessibilityTest, AScreenReaderReadsTheSearchsMatches) {
+    jolvex.OverrideEnvironment("QT_LOGGING_RULES", "jolvex.search.info=true");
+    ASSERT_TRUE(jolvex.Start());
+    ASSERT_FALSE(jolvex.WaitForBar().isEmpty());
+    ASSERT_TRUE(WaitUntil([&] { return jolvex.Output().contains("the search index holds"); }));
+    session.XDo({"key", "ctrl+alt+j"});
+    ASSERT_FALSE(session.WaitForWindow("^Jolvex 搜索$").isEmpty());
+    ASSERT_TRUE(WaitUntil([&] { return jolvex.Output().contains("the search has the keyboard"); }));
+
+    AccessibilityTree tree(bus.Address());
+    ASSERT_TRUE(tree.Connected()) << "no accessibility bus";
+    const auto readList = [&](const QString& expected) {
+        QStringList read;
+        WaitUntil(
+            [&] {
+                read.clear();
+                for (const AccessibilityTree::Node& node : tree.Read("Jolvex"))
+                    if (node.role == "list" && node.showing)
+                        for (const AccessibilityTree::Node& row : tree.Children(node))
+                            read << row.role + ": " + row.name +
+                                        (row.description.isEmpty() ? ""
+                                                                   : " (" + row.description + ")") +
+                                        (row.focused ? " [focused]" : "");
+                return read.join(" | ") == expected;
+            },
+            15000);
+        return read.join(" | ");
+    };
+    EXPECT_EQ(readList(QString::fromUtf8("label: 最近使用的表情会显示在这里")),
+              QString::fromUtf8("label: 最近使用的表情会显示在这里"));
+    session.XDo({"type", "wan"});
+    const QString goodNight = QString::fromUtf8("list item: 晚安 (文本：晚安) [focused]");
+    EXPECT_EQ(readList(goodNight), goodNight);
+    session.XDo({"type", "q"});
+    EXPECT_EQ(readList(QString::fromUtf8("label: 没有找到")), QString::fromUtf8("label: 没有找到"));
+    session.XDo({"key", "Escape"});
+    EXPECT_TRUE(session.WaitForNoWindow("^Jolvex 搜索$"));
+}
+
 // Under an English locale the program speaks English: the bar, the System menu, a popup's
 // reading and a message. The library's own names stay as they are.
 TEST_F(AccessibilityTest, UnderAnEnglishLocaleTheInterfaceSpeaksEnglish) {

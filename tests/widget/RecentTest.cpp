@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QMimeData>
+#include <QSignalSpy>
 
 namespace {
 class Recent : public PopupFixture {
@@ -105,12 +106,16 @@ TEST_F(Recent, ThePopupTakesNoDropsAndStartsNoDrags) {
     QTest::mouseRelease(&View(), Qt::LeftButton, Qt::NoModifier, View().cellRect(0).center());
 }
 
+// The label comes and goes without a rescan of the folders: the search's index, which lists
+// the whole library again at a rescan, has nothing to do.
 TEST_F(Recent, ClearingTakesTheLabelAway) {
     LibraryNode* words = Folder("words", 1, 0);
+    QSignalSpy rescans(nodes.get(), &Library::topFoldersReloaded);
     Choose(words, 0);
     ASSERT_EQ(LabelCaptions(), QStringList({"系统", "最近使用", "words"}));
     commands->command(QString::fromUtf8("清除最近使用"))->trigger();
     EXPECT_EQ(LabelCaptions(), QStringList({"系统", "words"}));
+    EXPECT_EQ(rescans.count(), 0);
     EXPECT_EQ(nodes->recentNode(), nullptr);
     EXPECT_TRUE(Library(library.Path(), RecentFile()).recent().paths().isEmpty());
 }
