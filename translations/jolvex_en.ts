@@ -572,6 +572,10 @@ Command: %2</translation>
         <source>重新启动 Jolvex 后生效。</source>
         <translation>Takes effect when Jolvex starts again.</translation>
     </message>
+    <message>
+        <source>快捷键要含有 Ctrl、Alt 或 Super 键（F1 到 F12 等功能键除外）。</source>
+        <translation>The keys must include Ctrl, Alt or Super (function keys such as F1 to F12 need none).</translation>
+    </message>
 </context>
 <context>
     <name>SevenZipExtraction</name>

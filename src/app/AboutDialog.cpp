@@ -49,11 +49,11 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
 
     const QString home = QString::fromLatin1(HomePage);
     const QString mail = QString::fromLatin1(EMail);
-    place(new QLabel(tr("主页："), this), 32, 64, 36, 12);
+    place(new QLabel(tr("主页："), this), 32, 64, 48, 12);
     place(new LinkLabel(home, QUrl(home), this), 84, 64, 160, 12);
-    place(new QLabel(tr("邮箱："), this), 32, 92, 36, 12);
+    place(new QLabel(tr("邮箱："), this), 32, 92, 48, 12);
     place(new LinkLabel(mail, QUrl(QStringLiteral("mailto:") + mail), this), 84, 92, 120, 12);
-    place(new QLabel(tr("ＱＱ："), this), 32, 120, 36, 12);
+    place(new QLabel(tr("ＱＱ："), this), 32, 120, 48, 12);
     place(new LinkLabel(QString::fromLatin1(QqNumber), QUrl(), this), 84, 120, 60, 12);
 
     auto* ok = new QPushButton(tr("确定"), this);

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -45,6 +46,7 @@ SettingsDialog::SettingsDialog(SearchShortcut& shortcut, const QString& optionsF
     row->addWidget(new QLabel(tr("打开搜索的快捷键："), this));
     keysEdit_ = new QKeySequenceEdit(shortcut_.keys(), this);
     keysEdit_->setObjectName(QStringLiteral("searchKeys"));
+    keysEdit_->installEventFilter(this);
     row->addWidget(keysEdit_, 1);
     auto* byDefault = new QPushButton(tr("默认"), this);
     auto* none = new QPushButton(tr("不用"), this);
@@ -93,6 +95,35 @@ SettingsDialog::SettingsDialog(SearchShortcut& shortcut, const QString& optionsF
     connect(buttons, &QDialogButtonBox::accepted, this, &SettingsDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &SettingsDialog::reject);
     showBinding();
+    // Not the combination's field: a key pressed at once (Escape, Enter) is the dialog's.
+    buttons->button(QDialogButtonBox::Ok)->setFocus();
+}
+
+bool SettingsDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != keysEdit_)
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn)
+        keysBeforeTyping_ = keysEdit_->keySequence();
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* press = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers =
+        press->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int key = press->key();
+    const bool modifierOnly = key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+                              key == Qt::Key_Shift || key == Qt::Key_Super_L ||
+                              key == Qt::Key_Super_R || key == Qt::Key_AltGr;
+    if (modifiers != Qt::NoModifier || modifierOnly || (key >= Qt::Key_F1 && key <= Qt::Key_F35))
+        return false; // the field records it
+    // A modifier pressed first (Shift) may have started a recording: what was there comes back.
+    keysEdit_->setKeySequence(keysBeforeTyping_);
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        focusNextPrevChild(key == Qt::Key_Tab && !(press->modifiers() & Qt::ShiftModifier));
+    else if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)
+        keysEdit_->clearFocus(); // the next one is the dialog's
+    else
+        status_->setText(tr("快捷键要含有 Ctrl、Alt 或 Super 键（F1 到 F12 等功能键除外）。"));
+    return true;
 }
 
 QString SettingsDialog::searchCommand() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QKeySequence>
 #include <QProcessEnvironment>
 
 class QComboBox;
@@ -32,6 +33,11 @@ public:
 
     void accept() override;
 
+protected:
+    // Keys typed into the combination's field: Escape and Tab keep their meaning there, and a
+    // combination no program could take from the others (no Ctrl, Alt or Super) is refused.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showBinding();
     void addGnomeShortcut();
@@ -41,6 +47,7 @@ private:
     QString savedLanguage_; // Options.ini's Interface/Language when the dialog opened
     QProcessEnvironment environment_;
     QComboBox* language_;
+    QKeySequence keysBeforeTyping_; // the combination when the field took the focus
     QKeySequenceEdit* keysEdit_;
     QLabel* status_;
     QPushButton* addToGnome_;

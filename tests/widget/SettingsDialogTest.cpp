@@ -7,11 +7,13 @@
 #include "platform/windowing/Platform.h"
 #include "support/TempTree.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -128,5 +130,48 @@ TEST_F(GnomeShortcutTest, TheDialogExplainsWhatTheDesktopMustBindAndSavesTheChoi
     onKde.accept();
     again.bindSaved();
     EXPECT_TRUE(again.keys().isEmpty());
+}
+
+// The combination's field records what the user means as a shortcut: Escape and Enter leave
+// it, and a key no program may take from all the others (no Ctrl, Alt or Super, no function
+// key) is refused with a word. The dialog opens with the focus elsewhere, so that Escape
+// closes it.
+TEST_F(GnomeShortcutTest, TheKeysFieldTakesOnlyCombinationsAGlobalShortcutMayUse) {
+    const std::unique_ptr<Platform> platform = createQtOnlyPlatform();
+    SearchShortcut shortcut(platform->shortcut(), home / "Options.ini", [] {});
+    shortcut.bindSaved();
+    SettingsDialog dialog(shortcut, home / "Options.ini", Environment());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_NE(dialog.focusWidget(), &dialog.keysEdit());
+
+    QKeySequenceEdit& keys = dialog.keysEdit();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QKeySequence expected;
+    } cases[] = {
+        {Qt::Key_A, Qt::NoModifier, SearchShortcut::defaultKeys()},
+        {Qt::Key_A, Qt::ShiftModifier, SearchShortcut::defaultKeys()},
+        {Qt::Key_Escape, Qt::NoModifier, SearchShortcut::defaultKeys()},
+        {Qt::Key_Return, Qt::NoModifier, SearchShortcut::defaultKeys()},
+        {Qt::Key_K, Qt::ControlModifier | Qt::AltModifier,
+         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K)},
+        {Qt::Key_Period, Qt::MetaModifier, QKeySequence(Qt::META | Qt::Key_Period)},
+        {Qt::Key_F9, Qt::NoModifier, QKeySequence(Qt::Key_F9)},
+    };
+    for (const auto& c : cases) {
+        keys.setKeySequence(SearchShortcut::defaultKeys());
+        dialog.status().clear();
+        keys.setFocus();
+        QTest::keyClick(&keys, c.key, c.modifiers);
+        EXPECT_EQ(keys.keySequence(), c.expected)
+            << QKeySequence(c.key | c.modifiers).toString().toStdString();
+        const bool refused = c.expected == SearchShortcut::defaultKeys() && c.key == Qt::Key_A;
+        EXPECT_EQ(dialog.status().text().contains("Ctrl"), refused)
+            << dialog.status().text().toStdString();
+        EXPECT_TRUE(dialog.isVisible());
+    }
 }
 } // namespace

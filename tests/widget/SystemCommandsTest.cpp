@@ -1,6 +1,7 @@
 #include "PopupFixture.h"
 
 #include "app/AboutDialog.h"
+#include "app/InterfaceLanguage.h"
 #include "app/TrayIcon.h"
 #include "bar/BarLabel.h"
 #include "bar/OrderDialog.h"
@@ -191,5 +192,17 @@ TEST(AboutDialogLayout, SizeCaptionAndButton) {
         texts << label->text();
     EXPECT_TRUE(texts.contains(QString::fromUtf8("Jolvex 1.3 正式版")));
     EXPECT_TRUE(texts.contains("https://www.jolvex.cn/"));
+}
+
+// Each caption fits the room the dialog gives it, in Chinese and in English ("Home:").
+TEST(AboutDialogLayout, EveryCaptionFitsInEitherLanguage) {
+    for (const InterfaceLanguage language :
+         {InterfaceLanguage::Chinese, InterfaceLanguage::English}) {
+        const InterfaceTranslation translation(language);
+        AboutDialog dialog;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << label->text().toStdString();
+    }
 }
 } // namespace
