@@ -62,7 +62,13 @@ class WaylandDesktopTest : public WaylandRunTest, public ::testing::TestWithPara
 protected:
     WaylandDesktopTest() : WaylandRunTest(GetParam().make()) {}
     void SetUp() override { ASSERT_EQ(run.Ready().toStdString(), ""); }
-    void TearDown() override { EXPECT_TRUE(session.KeysHeldDown().isEmpty()); }
+    void TearDown() override {
+        QStringList held;
+        for (const int code : session.KeysHeldDown())
+            held << QString::number(code);
+        EXPECT_TRUE(held.isEmpty()) << "keys held down in XWayland after the test (key codes): "
+                                    << held.join(' ').toStdString();
+    }
 };
 
 // GNOME's portal: its dialog, a refusal, no portal at all.
@@ -70,7 +76,13 @@ class WaylandTest : public WaylandRunTest, public ::testing::Test {
 protected:
     WaylandTest() : WaylandRunTest(std::make_unique<WaylandSession>()) {}
     void SetUp() override { ASSERT_EQ(run.Ready().toStdString(), ""); }
-    void TearDown() override { EXPECT_TRUE(session.KeysHeldDown().isEmpty()); }
+    void TearDown() override {
+        QStringList held;
+        for (const int code : session.KeysHeldDown())
+            held << QString::number(code);
+        EXPECT_TRUE(held.isEmpty()) << "keys held down in XWayland after the test (key codes): "
+                                    << held.join(' ').toStdString();
+    }
 };
 
 TEST_P(WaylandDesktopTest, ASnippetAndAPicturePasteIntoTheNativeWindowWhichKeepsTheFocus) {
@@ -385,7 +397,13 @@ class KdeSearchKeyTest : public WaylandRunTest, public ::testing::Test {
 protected:
     KdeSearchKeyTest() : WaylandRunTest(std::make_unique<KWinSession>()) {}
     void SetUp() override { ASSERT_EQ(run.Ready().toStdString(), ""); }
-    void TearDown() override { EXPECT_TRUE(session.KeysHeldDown().isEmpty()); }
+    void TearDown() override {
+        QStringList held;
+        for (const int code : session.KeysHeldDown())
+            held << QString::number(code);
+        EXPECT_TRUE(held.isEmpty()) << "keys held down in XWayland after the test (key codes): "
+                                    << held.join(' ').toStdString();
+    }
 };
 
 TEST_F(KdeSearchKeyTest, APortalThatGivesNoKeyLeavesTheKeyToTheDesktop) {
