@@ -46,6 +46,13 @@ protected:
         ASSERT_EQ(run.StartAndAnswerThePortal(grant).toStdString(), "");
     }
     QRect Label(int index) const { return run.Label(index); }
+    void ExpectNoKeyHeldDown() const {
+        QStringList held;
+        for (const int code : session.KeysHeldDown())
+            held << QString::number(code);
+        EXPECT_TRUE(held.isEmpty()) << "keys held down in XWayland after the test (key codes): "
+                                    << held.join(' ').toStdString();
+    }
     void ChooseEntry(int label, int row, QElapsedTimer* sinceClick = nullptr) {
         ASSERT_EQ(run.ChooseEntry(label, row, sinceClick).toStdString(), "");
     }
@@ -62,13 +69,7 @@ class WaylandDesktopTest : public WaylandRunTest, public ::testing::TestWithPara
 protected:
     WaylandDesktopTest() : WaylandRunTest(GetParam().make()) {}
     void SetUp() override { ASSERT_EQ(run.Ready().toStdString(), ""); }
-    void TearDown() override {
-        QStringList held;
-        for (const int code : session.KeysHeldDown())
-            held << QString::number(code);
-        EXPECT_TRUE(held.isEmpty()) << "keys held down in XWayland after the test (key codes): "
-                                    << held.join(' ').toStdString();
-    }
+    void TearDown() override { ExpectNoKeyHeldDown(); }
 };
 
 // GNOME's portal: its dialog, a refusal, no portal at all.
@@ -76,13 +77,7 @@ class WaylandTest : public WaylandRunTest, public ::testing::Test {
 protected:
     WaylandTest() : WaylandRunTest(std::make_unique<WaylandSession>()) {}
     void SetUp() override { ASSERT_EQ(run.Ready().toStdString(), ""); }
-    void TearDown() override {
-        QStringList held;
-        for (const int code : session.KeysHeldDown())
-            held << QString::number(code);
-        EXPECT_TRUE(held.isEmpty()) << "keys held down in XWayland after the test (key codes): "
-                                    << held.join(' ').toStdString();
-    }
+    void TearDown() override { ExpectNoKeyHeldDown(); }
 };
 
 TEST_P(WaylandDesktopTest, ASnippetAndAPicturePasteIntoTheNativeWindowWhichKeepsTheFocus) {
@@ -397,13 +392,7 @@ class KdeSearchKeyTest : public WaylandRunTest, public ::testing::Test {
 protected:
     KdeSearchKeyTest() : WaylandRunTest(std::make_unique<KWinSession>()) {}
     void SetUp() override { ASSERT_EQ(run.Ready().toStdString(), ""); }
-    void TearDown() override {
-        QStringList held;
-        for (const int code : session.KeysHeldDown())
-            held << QString::number(code);
-        EXPECT_TRUE(held.isEmpty()) << "keys held down in XWayland after the test (key codes): "
-                                    << held.join(' ').toStdString();
-    }
+    void TearDown() override { ExpectNoKeyHeldDown(); }
 };
 
 TEST_F(KdeSearchKeyTest, APortalThatGivesNoKeyLeavesTheKeyToTheDesktop) {
