@@ -126,6 +126,13 @@ bool SettingsDialog::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
+SettingsDialog::~SettingsDialog() {
+    // A dialog destroyed while it shows hides in QDialog's destructor, after this one: the field
+    // then loses the focus and reports its combination to what is no longer a SettingsDialog.
+    keysEdit_->disconnect(this);
+    keysEdit_->removeEventFilter(this);
+}
+
 QString SettingsDialog::searchCommand() {
     return shellWord(QCoreApplication::applicationFilePath()) + QStringLiteral(" --search");
 }

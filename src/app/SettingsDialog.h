@@ -21,6 +21,7 @@ public:
     // `optionsFile` keeps the language chosen here.
     SettingsDialog(SearchShortcut& shortcut, const QString& optionsFile,
                    const QProcessEnvironment& environment, QWidget* parent = nullptr);
+    ~SettingsDialog() override;
 
     // The command a desktop's shortcut runs to open the search.
     static QString searchCommand();
