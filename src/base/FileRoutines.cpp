@@ -56,7 +56,9 @@ QString numberedName(const QString& wanted, int n, bool isFolder) {
     const qsizetype dot = isFolder ? -1 : name.lastIndexOf(u'.');
     const QString stem = dot > 0 ? name.left(dot) : name;
     const QString extension = dot > 0 ? name.mid(dot) : QString();
-    return wanted.left(slash + 1) + QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(extension);
+    // One arg() call: chained ones would take a "%2" in the name itself for a placeholder.
+    return wanted.left(slash + 1) +
+           QStringLiteral("%1 (%2)%3").arg(stem, QString::number(n), extension);
 }
 
 bool deleteDirectory(const QString& path) {

@@ -80,14 +80,20 @@ TEST(moveNoReplace, ATakenFullPathGetsAFreeNameWhateverIsThere) {
     tree.Write("dst/b.gif", "old");                               // a file
     ASSERT_TRUE(QFile::link(outside.Path(), tree / "dst/c.gif")); // a link to a folder outside
     tree.Write("dst/d (2).gif", "taken too");
+    tree.Write("dst/50%1 off%2.gif", "old"); // names that look like text placeholders
+    tree.Write("dst/%2%3", "old");
     const struct {
         const char* from;
         const char* to;
         const char* landed;
     } cases[] = {
-        {"src/faces", "dst/faces", "dst/faces (2)"},    {"src/b.gif", "dst/b.gif", "dst/b (2).gif"},
-        {"src/c.gif", "dst/c.gif", "dst/c (2).gif"},    {"src/d.gif", "dst/d.gif", "dst/d.gif"},
+        {"src/faces", "dst/faces", "dst/faces (2)"},
+        {"src/b.gif", "dst/b.gif", "dst/b (2).gif"},
+        {"src/c.gif", "dst/c.gif", "dst/c (2).gif"},
+        {"src/d.gif", "dst/d.gif", "dst/d.gif"},
         {"src/d2/d.gif", "dst/d.gif", "dst/d (3).gif"}, // "(2)" is taken: made from the name
+        {"src/50%1 off%2.gif", "dst/50%1 off%2.gif", "dst/50%1 off%2 (2).gif"},
+        {"src/%2%3", "dst/%2%3", "dst/%2%3 (2)"},
     };
     for (const auto& c : cases) {
         if (QString(c.from).endsWith("faces"))
@@ -96,6 +102,7 @@ TEST(moveNoReplace, ATakenFullPathGetsAFreeNameWhateverIsThere) {
             tree.Write(c.from, "new");
         EXPECT_TRUE(moveNoReplace(tree / c.from, tree / c.to).done()) << c.from;
         EXPECT_TRUE(QFileInfo::exists(tree / c.landed)) << c.landed;
+        EXPECT_FALSE(QFileInfo::exists(tree / c.from)) << c.from;
     }
     EXPECT_EQ(tree.Read("dst/b.gif"), "old");
     EXPECT_EQ(tree.Names("dst/faces"), QStringList{}) << "never moved into the folder";
