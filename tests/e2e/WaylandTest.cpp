@@ -291,8 +291,10 @@ TEST_P(WaylandDesktopTest, TheSearchTakesTheFocusAndPastesOnceTheChatHasItBack) 
     // The paste waited until the focus had left the search (or it had left before the choice).
     const QRegularExpression handBack(
         "the focus went back(?:.* after (\\d+) ms| before the choice)");
-    const QRegularExpressionMatch measured = handBack.match(jolvex.Output());
-    EXPECT_TRUE(measured.hasMatch()) << "the paste did not wait for the focus to go back";
+    QRegularExpressionMatch measured;
+    EXPECT_TRUE(WaitUntil([&] { return (measured = handBack.match(jolvex.Output())).hasMatch(); }))
+        << "the paste did not wait for the focus to go back\n"
+        << jolvex.Output().toStdString();
     if (!measured.captured(1).isEmpty())
         std::cout << "[ measure  ] search closed to the focus back: "
                   << measured.captured(1).toStdString() << " ms\n";

@@ -10,6 +10,8 @@
 #include <QDBusVariant>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 const QString kInterface = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
 
@@ -147,9 +149,10 @@ void RemoteDesktopPortal::started(const QVariantMap& results) {
     qCInfo(lcX11) << "keyboard control through the RemoteDesktop portal";
     // The compositor makes the portal's keyboard device with its first key; a paste's keys
     // sent into a device still being made were lost. A lone Ctrl does nothing anywhere
-    // (unlike Shift, which switches many input methods).
-    sendKey(kControlL, true);
-    sendKey(kControlL, false);
+    // (unlike Shift, which switches many input methods). With its press and release sent back
+    // to back, Ctrl now and then stayed held on KWin, for every window; so the keys go out
+    // apart, as a paste's do, and the release twice (releasing a key that is up does nothing).
+    sendKeysApart({{kControlL, true}, {kControlL, false}, {kControlL, false}});
 }
 
 void RemoteDesktopPortal::onSessionClosed() {
@@ -173,16 +176,22 @@ void RemoteDesktopPortal::fail(const QString& why) {
 bool RemoteDesktopPortal::sendCtrlV() {
     if (state_ != State::Started)
         return false;
-    // The keys go out a moment apart: sent back to back, the letter sometimes reached the
-    // window without the modifier (a typed "v"), or not at all.
-    const QList<QPair<int, bool>> keys{
-        {kControlL, true}, {kLetterV, true}, {kLetterV, false}, {kControlL, false}};
+    sendKeysApart({{kControlL, true}, {kLetterV, true}, {kLetterV, false}, {kControlL, false}});
+    return true;
+}
+
+void RemoteDesktopPortal::sendKeysApart(const QList<QPair<int, bool>>& keys) {
+    // Sent back to back, a letter sometimes reached the window without its modifier (a typed
+    // "v"), or not at all. Keys asked for while others are still going out follow them.
+    if (!keyClock_.isValid())
+        keyClock_.start();
+    const qint64 first = std::max<qint64>(0, keysDoneAt_ - keyClock_.elapsed());
     for (int i = 0; i < keys.size(); ++i)
-        QTimer::singleShot(i * kKeyGapMs, this, [this, key = keys[i]] {
+        QTimer::singleShot(first + i * kKeyGapMs, this, [this, key = keys[i]] {
             if (state_ == State::Started)
                 sendKey(key.first, key.second);
         });
-    return true;
+    keysDoneAt_ = keyClock_.elapsed() + first + keys.size() * kKeyGapMs;
 }
 
 void RemoteDesktopPortal::sendKey(int keysym, bool pressed) {

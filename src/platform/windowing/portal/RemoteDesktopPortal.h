@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QVariantMap>
 
@@ -56,6 +59,8 @@ private:
     // Gives up for this run; `why`, when given, is logged.
     void fail(const QString& why);
     void sendKey(int keysym, bool pressed);
+    // Each key (keysym, pressed) a moment after the one before.
+    void sendKeysApart(const QList<QPair<int, bool>>& keys);
     QString nextToken();
 
     TokenStore tokens_;
@@ -65,4 +70,7 @@ private:
     std::unique_ptr<PortalRequest> request_;
     QString sessionPath_;
     int tokenCounter_ = 0;
+    // When the keys asked for so far have all gone out, on keyClock_.
+    QElapsedTimer keyClock_;
+    qint64 keysDoneAt_ = 0;
 };
