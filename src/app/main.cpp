@@ -19,12 +19,15 @@ struct Texts {
 
 int main(int argc, char** argv) {
     CommandLineAnswer asked;
+    AppPaths paths;
+    InterfaceLanguage language = InterfaceLanguage::Chinese;
     {
         // The command line is answered before the window system is touched, so that --help
         // works without a display; in the user's language, which Options.ini may name.
         QCoreApplication early(argc, argv);
-        const InterfaceTranslation translation(interfaceLanguageFor(
-            AppPaths::locate(QCoreApplication::applicationFilePath()).optionsFile));
+        paths = AppPaths::locate(QCoreApplication::applicationFilePath());
+        language = interfaceLanguageFor(paths.optionsFile);
+        const InterfaceTranslation translation(language);
         QTextStream output(stdout);
         QTextStream errors(stderr);
         asked = answerCommandLine(QCoreApplication::arguments(), output, errors);
@@ -41,8 +44,7 @@ int main(int argc, char** argv) {
     preparePlatformApplication();
     installPopupAccessibility();
 
-    AppPaths paths = AppPaths::locate(QCoreApplication::applicationFilePath());
-    const InterfaceLanguage language = interfaceLanguageFor(paths.optionsFile);
+    // The translators went with the first application object.
     const InterfaceTranslation translation(language);
     paths.helpFile = guideIn(language, paths.helpFile);
     keepQtSettingsBesideOptions(paths);

@@ -172,6 +172,9 @@ TEST_F(GnomeShortcutTest, TheKeysFieldTakesOnlyCombinationsAGlobalShortcutMayUse
         EXPECT_EQ(dialog.status().text().contains("Ctrl"), refused)
             << dialog.status().text().toStdString();
         EXPECT_TRUE(dialog.isVisible());
+        if (c.key == Qt::Key_Escape || c.key == Qt::Key_Return) {
+            EXPECT_NE(dialog.focusWidget(), &keys) << "the field kept the focus";
+        }
     }
 }
 } // namespace

@@ -200,9 +200,17 @@ TEST(AboutDialogLayout, EveryCaptionFitsInEitherLanguage) {
          {InterfaceLanguage::Chinese, InterfaceLanguage::English}) {
         const InterfaceTranslation translation(language);
         AboutDialog dialog;
-        for (const QLabel* label : dialog.findChildren<QLabel*>())
+        QStringList texts;
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            texts << label->text();
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
                 << label->text().toStdString();
+        }
+        // The dialog was laid out in the language asked for.
+        EXPECT_TRUE(texts.contains(language == InterfaceLanguage::English
+                                       ? QStringLiteral("Home:")
+                                       : QString::fromUtf8("主页：")))
+            << texts.join(" | ").toStdString();
     }
 }
 } // namespace
